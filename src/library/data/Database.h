@@ -1,0 +1,100 @@
+#pragma once
+// Database: one open connection to the crib's database, on either back end.
+//
+// Two back ends stand behind it: a SQLCipher file (the database password is the key; an empty password
+// gives a plain SQLite file) and a PostgreSQL server through libpq. Statements use `?` placeholders and
+// bound values only; the PostgreSQL back end renumbers them. Every query declares its result columns'
+// names and types, so the record set it returns is the same on both back ends, whatever each engine's own
+// typing says. Values are stored as the record set's table says: Decimal4 as an integer of
+// ten-thousandths, booleans as 0 / -1, dates as YYYY-MM-DD text (SQLite) or DATE (PostgreSQL).
+//
+// Failures throw ServiceError with a catalogued message: a wrong file password (or a damaged file), an
+// unreachable server, a refused statement (with the engine's text as detail). Not thread-safe: one
+// connection belongs to one thread.
+
+#include "Column.h"
+#include "Value.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class RecordSet;
+
+enum class Backend { SQLite, PostgreSQL };
+
+// What is needed to open a database: the connection record's fields that reach the back end.
+struct ConnectionInfo
+{
+    static constexpr int FileDatabase = 3;
+    int kind = FileDatabase; // 3: SQLCipher file; any other value: PostgreSQL server
+    QString dataSource;      // file path, or host[:port]
+    QString catalog;         // database name on the server
+    QString user;
+    QString password;        // file key, or the server password; never logged or stored
+
+    bool isFile() const { return kind == FileDatabase; }
+};
+
+class Database
+{
+public:
+    virtual ~Database() = default;
+
+    // Opens (a missing file is created; a missing server database is not). Checks a file's key at once.
+    static std::unique_ptr<Database> open(const ConnectionInfo& info);
+
+    virtual Backend backend() const = 0;
+    // A short description for messages and status bars: the file path, or user@host/catalog.
+    virtual QString description() const = 0;
+
+    // Runs a statement; returns the number of rows it changed.
+    virtual qint64 execute(const QString& sql, const QList<Value>& params = {}) = 0;
+    // Runs an INSERT into a table whose key column `idColumn` is an identity; returns the new key.
+    virtual qint64 insert(const QString& sql, const QList<Value>& params, const QString& idColumn) = 0;
+    // Runs a query; the result has exactly `columns`, in order, converted to their types.
+    virtual RecordSet query(const QString& sql, const QList<Value>& params, const QList<Column>& columns) = 0;
+    // Runs a query and hands each row to `row` (values in the order of `columns`) without building a set.
+    virtual void forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                         const std::function<void(const Value* values)>& row) = 0;
+    // First column of the first row, or NULL when there is no row.
+    Value scalar(const QString& sql, const QList<Value>& params, ColumnType type);
+
+    virtual bool tableExists(const QString& table) = 0;
+    virtual bool columnExists(const QString& table, const QString& column) = 0;
+
+    // Transactions nest: the outermost begin starts a transaction, inner ones a savepoint.
+    // Prefer the Transaction guard below.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // SQL of this back end's dialect for the text-folding function used in case-insensitive comparisons
+    // ("tc_fold"); both back ends define it with the same Unicode upper-casing.
+    static QString foldFunction() { return QStringLiteral("tc_fold"); }
+
+protected:
+    virtual void rawExecute(const QString& sql) = 0; // no parameters, no result: BEGIN, SAVEPOINT …
+
+private:
+    int m_depth = 0;
+};
+
+// Unit of work: rolls back in its destructor unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    Database& db() { return m_db; }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,116 @@
+#include "Decimal4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+__extension__ typedef __int128 Wide; // exact products of two 64-bit values
+
+// Divides rounding half away from zero; the divisor is positive or negative, never zero.
+qint64 divideRounded(Wide numerator, Wide divisor)
+{
+    if (divisor < 0) {
+        numerator = -numerator;
+        divisor = -divisor;
+    }
+    const Wide half = divisor / 2;
+    const Wide adjusted = numerator >= 0 ? numerator + half : numerator - half;
+    // For an even divisor, half is exact; for an odd one, (d-1)/2 never reaches a tie, as intended.
+    return qint64(adjusted / divisor);
+}
+
+constexpr qint64 pow10(int n)
+{
+    qint64 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+} // namespace
+
+Decimal4 Decimal4::fromDouble(double value)
+{
+    return Decimal4(qint64(std::llround(value * double(Scale))));
+}
+
+std::optional<Decimal4> Decimal4::parse(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    bool negative = false;
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    Wide units = 0;
+    int intDigits = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
+        units = units * 10 + (text[i].unicode() - '0');
+        if (units > std::numeric_limits<qint64>::max() / Scale) return std::nullopt;
+        ++intDigits;
+    }
+    Wide fraction = 0; // in ten-thousandths
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
+            const int digit = text[i].unicode() - '0';
+            if (fracDigits < 4) fraction = fraction * 10 + digit;
+            else if (fracDigits == 4) roundUp = digit >= 5;
+            ++fracDigits;
+        }
+    }
+    if (i != text.size() || intDigits + fracDigits == 0) return std::nullopt;
+    for (int k = fracDigits; k < 4; ++k) fraction *= 10;
+    Wide raw = units * Scale + fraction + (roundUp ? 1 : 0);
+    if (raw > std::numeric_limits<qint64>::max()) return std::nullopt;
+    return Decimal4(qint64(negative ? -raw : raw));
+}
+
+Decimal4 Decimal4::rounded(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const qint64 step = pow10(4 - decimals);
+    return Decimal4(divideRounded(m_raw, step) * step);
+}
+
+QString Decimal4::toString(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const qint64 raw = rounded(decimals).m_raw;
+    const quint64 magnitude = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    QString out = QString::number(magnitude / Scale);
+    if (decimals > 0) {
+        const quint64 fraction = (magnitude % Scale) / quint64(pow10(4 - decimals));
+        out += u'.';
+        out += QString::number(fraction).rightJustified(decimals, u'0');
+    }
+    if (raw < 0) out.prepend(u'-');
+    return out;
+}
+
+QString Decimal4::toPlainString() const
+{
+    QString text = toString(4);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    return text;
+}
+
+Decimal4 Decimal4::operator*(Decimal4 o) const
+{
+    return Decimal4(divideRounded(Wide(m_raw) * o.m_raw, Scale));
+}
+
+Decimal4 Decimal4::operator/(Decimal4 o) const
+{
+    if (o.m_raw == 0) throw std::domain_error("Decimal4 division by zero");
+    return Decimal4(divideRounded(Wide(m_raw) * Scale, o.m_raw));
+}
