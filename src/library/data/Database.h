@@ -33,6 +33,7 @@ struct ConnectionInfo
     QString catalog;         // database name on the server
     QString user;
     QString password;        // file key, or the server password; never logged or stored
+    QString schema;          // server only: the schema the crib's tables live in; empty for the default
 
     bool isFile() const { return kind == FileDatabase; }
 };
@@ -75,8 +76,12 @@ public:
     // ("tc_fold"); both back ends define it with the same Unicode upper-casing.
     static QString foldFunction() { return QStringLiteral("tc_fold"); }
 
+    // Runs a statement without parameters or result (BEGIN, SAVEPOINT, a migration's DDL).
+    virtual void executeRaw(const QString& sql) = 0;
+
 protected:
-    virtual void rawExecute(const QString& sql) = 0; // no parameters, no result: BEGIN, SAVEPOINT …
+    // The statement that opens the outermost transaction ("BEGIN").
+    virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
 
 private:
     int m_depth = 0;

@@ -1,0 +1,80 @@
+#include "Database.h"
+
+#include "PostgresDatabase.h"
+#include "RecordSet.h"
+#include "SqliteDatabase.h"
+#include "ServiceError.h"
+
+std::unique_ptr<Database> Database::open(const ConnectionInfo& info)
+{
+    if (info.isFile()) return SqliteDatabase::open(info.dataSource, info.password);
+    return PostgresDatabase::open(info);
+}
+
+Value Database::scalar(const QString& sql, const QList<Value>& params, ColumnType type)
+{
+    Value result;
+    bool first = true;
+    forEach(sql, params, {Column{QStringLiteral("VALUE"), type, 0}}, [&](const Value* values) {
+        if (first) result = values[0];
+        first = false;
+    });
+    return result;
+}
+
+void Database::begin()
+{
+    if (m_depth == 0) executeRaw(beginStatement());
+    else executeRaw(QStringLiteral("SAVEPOINT tc_sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth == 0) throw ServiceError(2000, {QStringLiteral("commit without a transaction")});
+    if (m_depth == 1) {
+        try {
+            executeRaw(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A refused COMMIT may leave the transaction open (SQLite) or already ended (PostgreSQL);
+            // either way nothing of it is kept.
+            m_depth = 0;
+            try {
+                executeRaw(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+            throw;
+        }
+    } else {
+        executeRaw(QStringLiteral("RELEASE SAVEPOINT tc_sp%1").arg(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+        executeRaw(QStringLiteral("ROLLBACK"));
+    } else {
+        executeRaw(QStringLiteral("ROLLBACK TO SAVEPOINT tc_sp%1").arg(m_depth));
+        executeRaw(QStringLiteral("RELEASE SAVEPOINT tc_sp%1").arg(m_depth));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_done) return;
+    try {
+        m_db.rollback();
+    } catch (...) {
+        // Nothing more can be done here; the connection reports the next failure.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true; // a refused commit leaves the guard to roll back what is still open
+}

@@ -1,0 +1,313 @@
+#include "PostgresDatabase.h"
+
+#include "RecordSet.h"
+#include "ServiceError.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <libpq-fe.h>
+
+namespace {
+
+// Type ids of the parameters we send (pg_type oids), so the server need not guess numbers and dates.
+constexpr Oid Int8Oid = 20;
+constexpr Oid ByteaOid = 17;
+constexpr Oid DateOid = 1082;
+constexpr Oid UnknownOid = 0; // texts: let the server fit them to VARCHAR, TEXT, DATE …
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+QString trimmedMessage(const char* text) { return QString::fromUtf8(text).trimmed(); }
+
+qint64 parseInteger(const char* s, int len, bool* ok)
+{
+    qint64 v = 0;
+    int i = 0;
+    bool negative = false;
+    if (i < len && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i == len) {
+        *ok = false;
+        return 0;
+    }
+    for (; i < len; ++i) {
+        if (s[i] < '0' || s[i] > '9') {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (s[i] - '0');
+    }
+    *ok = true;
+    return negative ? -v : v;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Value readCell(const char* s, int len, ColumnType type)
+{
+    bool ok = false;
+    switch (type) {
+    case ColumnType::Integer: {
+        const qint64 v = parseInteger(s, len, &ok);
+        if (ok) return Value(v);
+        return Value(QString::fromUtf8(s, len)).coerced(type).value_or(Value());
+    }
+    case ColumnType::Boolean:
+        if (len == 1 && (s[0] == 't' || s[0] == 'f')) return Value(s[0] == 't');
+        return Value(parseInteger(s, len, &ok) != 0);
+    case ColumnType::Decimal: {
+        // Stored as ten-thousandths; an aggregate may come back as numeric with decimals.
+        const qint64 v = parseInteger(s, len, &ok);
+        if (ok) return Value(Decimal4::fromRaw(v));
+        const auto d = Decimal4::parse(QString::fromLatin1(s, len));
+        return d ? Value(Decimal4::fromRaw(d->rounded(0).raw() / Decimal4::Scale)) : Value();
+    }
+    case ColumnType::Date: {
+        const QDate d = QDate::fromString(QString::fromLatin1(s, std::min(len, 10)), Qt::ISODate);
+        return d.isValid() ? Value(d) : Value();
+    }
+    case ColumnType::Text:
+        return Value(QString::fromUtf8(s, len));
+    case ColumnType::Bytes: {
+        if (len >= 2 && s[0] == '\\' && s[1] == 'x') {
+            QByteArray bytes;
+            bytes.resize((len - 2) / 2);
+            for (int i = 0; i < bytes.size(); ++i)
+                bytes[i] = char(hexDigit(s[2 + 2 * i]) << 4 | hexDigit(s[3 + 2 * i]));
+            return Value(bytes);
+        }
+        return Value(QByteArray(s, len));
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+// Owns one PGresult.
+class PostgresDatabase::Result
+{
+public:
+    explicit Result(PGresult* r) : m_result(r) {}
+    Result(Result&& other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    ~Result() { PQclear(m_result); }
+    PGresult* get() const { return m_result; }
+
+private:
+    PGresult* m_result;
+};
+
+std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& info)
+{
+    // host, host:port, [v6 address]:port, or a bare v6 address
+    QString host = info.dataSource.trimmed();
+    QString port;
+    if (host.startsWith(u'[')) {
+        const qsizetype close = host.indexOf(u']');
+        if (close > 0) {
+            if (host.mid(close + 1).startsWith(u':')) port = host.mid(close + 2);
+            host = host.mid(1, close - 1);
+        }
+    } else if (host.count(u':') == 1) {
+        port = host.section(u':', 1);
+        host = host.section(u':', 0, 0);
+    }
+    const QByteArray hostUtf8 = host.toUtf8(), portUtf8 = port.toUtf8(), dbUtf8 = info.catalog.toUtf8(),
+                     userUtf8 = info.user.toUtf8(), passwordUtf8 = info.password.toUtf8();
+    const char* keywords[] = {"host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout",
+                              "application_name", nullptr};
+    const char* values[] = {hostUtf8.constData(),
+                            port.isEmpty() ? nullptr : portUtf8.constData(),
+                            dbUtf8.constData(),
+                            userUtf8.constData(),
+                            passwordUtf8.isEmpty() ? nullptr : passwordUtf8.constData(),
+                            "UTF8",
+                            "10",
+                            "toolcrib",
+                            nullptr};
+    pg_conn* conn = PQconnectdbParams(keywords, values, 0);
+    const QString description = QStringLiteral("%1@%2/%3").arg(info.user, info.dataSource, info.catalog);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const QString why = conn ? trimmedMessage(PQerrorMessage(conn)) : QStringLiteral("sin memoria");
+        PQfinish(conn);
+        throw ServiceError(2002, {info.dataSource, why});
+    }
+    std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, description));
+    db->executeRaw(QStringLiteral("SET client_min_messages = warning; SET DateStyle = 'ISO, YMD'"));
+    if (!info.schema.isEmpty()) {
+        if (!isIdentifier(info.schema)) throw ServiceError(2002, {info.dataSource, QStringLiteral("esquema no válido")});
+        db->executeRaw(QStringLiteral("SET search_path TO %1").arg(info.schema));
+    }
+    return db;
+}
+
+PostgresDatabase::PostgresDatabase(pg_conn* conn, QString description)
+    : m_conn(conn), m_description(std::move(description))
+{
+}
+
+PostgresDatabase::~PostgresDatabase() { PQfinish(m_conn); }
+
+QString PostgresDatabase::numberPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            out += QStringView(sql).mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == u'?') {
+            out += u'$';
+            out += QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<Value>& params)
+{
+    auto numbered = m_numbered.constFind(sql);
+    if (numbered == m_numbered.cend()) {
+        if (m_numbered.size() > 256) m_numbered.clear();
+        numbered = m_numbered.insert(sql, numberPlaceholders(sql).toUtf8());
+    }
+    const int n = int(params.size());
+    std::vector<QByteArray> storage(n);
+    std::vector<const char*> values(n, nullptr);
+    std::vector<int> lengths(n, 0), formats(n, 0);
+    std::vector<Oid> types(n, UnknownOid);
+    for (int i = 0; i < n; ++i) {
+        const Value& v = params[i];
+        switch (v.kind()) {
+        case Value::Kind::Null: continue;
+        case Value::Kind::Integer: storage[i] = QByteArray::number(*v.get<qint64>()); types[i] = Int8Oid; break;
+        case Value::Kind::Boolean: storage[i] = *v.get<bool>() ? "-1" : "0"; types[i] = Int8Oid; break;
+        case Value::Kind::Decimal: storage[i] = QByteArray::number(v.get<Decimal4>()->raw()); types[i] = Int8Oid; break;
+        case Value::Kind::Date: storage[i] = v.get<QDate>()->toString(Qt::ISODate).toLatin1(); types[i] = DateOid; break;
+        case Value::Kind::Text: storage[i] = v.get<QString>()->toUtf8(); break;
+        case Value::Kind::Bytes:
+            storage[i] = *v.get<QByteArray>();
+            types[i] = ByteaOid;
+            formats[i] = 1;
+            break;
+        }
+        values[i] = storage[i].constData();
+        lengths[i] = int(storage[i].size());
+    }
+    Result result(PQexecParams(m_conn, numbered->constData(), n, types.data(), values.data(), lengths.data(),
+                               formats.data(), 0));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+
+    fail(result.get(), sql);
+}
+
+void PostgresDatabase::fail(pg_result* result, const QString& sql)
+{
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw ServiceError(2002, {m_description, trimmedMessage(PQerrorMessage(m_conn))});
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const QString message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    if (state && qstrcmp(state, "23505") == 0) throw ServiceError(2004, {message}, sql);
+    throw ServiceError(2003, {message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message}, sql);
+}
+
+qint64 PostgresDatabase::execute(const QString& sql, const QList<Value>& params)
+{
+    const Result result = run(sql, params);
+    const char* affected = PQcmdTuples(result.get());
+    return affected && *affected ? QByteArray(affected).toLongLong() : 0;
+}
+
+qint64 PostgresDatabase::insert(const QString& sql, const QList<Value>& params, const QString& idColumn)
+{
+    if (!isIdentifier(idColumn)) throw ServiceError(2000, {QStringLiteral("bad key column %1").arg(idColumn)});
+    const Result result = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
+    if (PQntuples(result.get()) != 1) throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
+    bool ok = false;
+    const qint64 id = parseInteger(PQgetvalue(result.get(), 0, 0), PQgetlength(result.get(), 0, 0), &ok);
+    if (!ok) throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
+    return id;
+}
+
+void PostgresDatabase::forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                               const std::function<void(const Value*)>& row)
+{
+    const Result result = run(sql, params);
+    PGresult* r = result.get();
+    const int n = int(columns.size());
+    if (PQnfields(r) < n)
+        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+    std::vector<Value> values(n);
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c < n; ++c)
+            values[c] = PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
+        row(values.data());
+    }
+}
+
+RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params, const QList<Column>& columns)
+{
+    const Result result = run(sql, params);
+    PGresult* r = result.get();
+    const int n = int(columns.size());
+    if (PQnfields(r) < n)
+        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+    RecordSet set(columns);
+    const int rows = PQntuples(r);
+    set.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        std::vector<Value> values;
+        values.reserve(n);
+        for (int c = 0; c < n; ++c)
+            values.push_back(PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type));
+        set.appendRow(std::move(values));
+    }
+    set.moveFirst();
+    return set;
+}
+
+bool PostgresDatabase::tableExists(const QString& table)
+{
+    if (!isIdentifier(table)) return false;
+    return scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {table.toLower()}, ColumnType::Boolean).toBool();
+}
+
+bool PostgresDatabase::columnExists(const QString& table, const QString& column)
+{
+    if (!isIdentifier(table)) return false;
+    return scalar(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                                 "AND lower(attname) = lower(?) AND attnum > 0 AND NOT attisdropped"),
+                  {table.toLower(), column}, ColumnType::Integer)
+               .toInt64() > 0;
+}
+
+void PostgresDatabase::executeRaw(const QString& sql)
+{
+    Result result(PQexec(m_conn, sql.toUtf8().constData()));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
+}

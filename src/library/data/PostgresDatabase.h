@@ -1,0 +1,47 @@
+#pragma once
+// PostgresDatabase: the server back end, PostgreSQL through libpq.
+//
+// The data source is host[:port]; the catalog is the database name. Connection parameters go to libpq
+// as separate keywords, never spliced into a connection string. `?` placeholders are renumbered to $n
+// outside quoted text; values travel as text (bytes as binary) with the parameter types that let the
+// server infer what each compares with. Results are read in text form and converted to the declared
+// column types. An unreachable server or a lost connection gives message 2002.
+
+#include "Database.h"
+
+#include <QHash>
+
+struct pg_conn;
+struct pg_result;
+
+class PostgresDatabase final : public Database
+{
+public:
+    static std::unique_ptr<PostgresDatabase> open(const ConnectionInfo& info);
+    ~PostgresDatabase() override;
+
+    Backend backend() const override { return Backend::PostgreSQL; }
+    QString description() const override { return m_description; }
+
+    qint64 execute(const QString& sql, const QList<Value>& params = {}) override;
+    qint64 insert(const QString& sql, const QList<Value>& params, const QString& idColumn) override;
+    RecordSet query(const QString& sql, const QList<Value>& params, const QList<Column>& columns) override;
+    void forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                 const std::function<void(const Value* values)>& row) override;
+    bool tableExists(const QString& table) override;
+    bool columnExists(const QString& table, const QString& column) override;
+    void executeRaw(const QString& sql) override;
+
+    // `?` placeholders to $1, $2 … outside quoted strings, quoted identifiers and comments.
+    static QString numberPlaceholders(const QString& sql);
+
+private:
+    PostgresDatabase(pg_conn* conn, QString description);
+    class Result;
+    Result run(const QString& sql, const QList<Value>& params);
+    [[noreturn]] void fail(pg_result* result, const QString& sql);
+
+    pg_conn* m_conn = nullptr;
+    QString m_description;
+    QHash<QString, QByteArray> m_numbered; // statement text -> numbered UTF-8 text
+};

@@ -1,0 +1,282 @@
+#include "SqliteDatabase.h"
+
+#include "RecordSet.h"
+#include "ServiceError.h"
+#include "TextFold.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int StatementCacheLimit = 64;
+
+void sqliteFold(sqlite3_context* context, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const int bytes = sqlite3_value_bytes(args[0]);
+    const QByteArray folded = foldText(QString::fromUtf8(text, bytes)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,127}$"));
+    return re.match(name).hasMatch();
+}
+
+// Dates are kept as YYYY-MM-DD text; parsed by hand because this runs once per cell.
+QDate parseIsoDate(const unsigned char* s, int n)
+{
+    if (n < 10 || s[4] != '-' || s[7] != '-') return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(s), n), Qt::ISODate);
+    auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (s[i] < '0' || s[i] > '9') return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
+Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
+{
+    const int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL) return {};
+    switch (type) {
+    case ColumnType::Integer:
+        if (storage == SQLITE_TEXT) return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))).coerced(type).value_or(Value());
+        return Value(qint64(sqlite3_column_int64(stmt, i)));
+    case ColumnType::Boolean:
+        return Value(sqlite3_column_int64(stmt, i) != 0);
+    case ColumnType::Decimal:
+        if (storage == SQLITE_FLOAT) return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
+        return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
+    case ColumnType::Date: {
+        const unsigned char* text = sqlite3_column_text(stmt, i);
+        const QDate d = parseIsoDate(text, sqlite3_column_bytes(stmt, i));
+        return d.isValid() ? Value(d) : Value();
+    }
+    case ColumnType::Text: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+    }
+    case ColumnType::Bytes: {
+        const void* blob = sqlite3_column_blob(stmt, i);
+        return Value(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i)));
+    }
+    }
+    return {};
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return sqlite3_bind_null(stmt, index);
+    case Value::Kind::Integer: return sqlite3_bind_int64(stmt, index, *v.get<qint64>());
+    case Value::Kind::Boolean: return sqlite3_bind_int64(stmt, index, *v.get<bool>() ? -1 : 0);
+    case Value::Kind::Decimal: return sqlite3_bind_int64(stmt, index, v.get<Decimal4>()->raw());
+    case Value::Kind::Date: {
+        const QByteArray text = v.get<QDate>()->toString(Qt::ISODate).toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    case Value::Kind::Text: {
+        const QByteArray text = v.get<QString>()->toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    case Value::Kind::Bytes: {
+        const QByteArray& bytes = *v.get<QByteArray>();
+        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+} // namespace
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = handle ? lastError(handle) : QStringLiteral("sin memoria");
+        sqlite3_close(handle);
+        throw ServiceError(2005, {path, why});
+    }
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, path));
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        rc = sqlite3_key(handle, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
+        db->executeRaw(QStringLiteral("PRAGMA kdf_iter = 256000"));
+    }
+    // The first read tells a wrong key (or a damaged or foreign file) from a good one.
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2001, {path});
+    if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
+    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_create_function(handle, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
+                            nullptr, nullptr);
+    db->executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+    db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+    db->executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    return db;
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3* handle, QString path) : m_db(handle), m_path(std::move(path)) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    for (sqlite3_stmt* stmt : std::as_const(m_cache)) sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+void SqliteDatabase::fail(int code, const QString& sql)
+{
+    fail(code, lastError(m_db), sql);
+}
+
+void SqliteDatabase::fail(int code, const QString& message, const QString& sql)
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw ServiceError(2001, {m_path});
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
+        (primary == SQLITE_CONSTRAINT && message.contains(QLatin1String("UNIQUE"))))
+        throw ServiceError(2004, {message}, sql);
+    throw ServiceError(2003, {message}, sql);
+}
+
+sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QList<Value>& params)
+{
+    sqlite3_stmt* stmt = m_cache.take(sql);
+    if (!stmt) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc, sql);
+    }
+    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        sqlite3_finalize(stmt);
+        throw ServiceError(2000, {QStringLiteral("%1 parameters bound to a statement that takes %2")
+                                       .arg(params.size())
+                                       .arg(sqlite3_bind_parameter_count(stmt))},
+                           sql);
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const int rc = bindValue(stmt, i + 1, params[i]);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(rc, sql);
+        }
+    }
+    return stmt;
+}
+
+// Puts a statement back in the cache (reset, unbound) or finalizes it when the cache is full.
+void SqliteDatabase::release(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_cache.size() >= StatementCacheLimit || m_cache.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_cache.insert(sql, stmt);
+}
+
+template <typename RowFn>
+void SqliteDatabase::run(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                         RowFn&& rowFn)
+{
+    sqlite3_stmt* stmt = prepare(sql, params);
+    // A statement that yields no rows may have no columns at all (PRAGMA on a missing table).
+    const int available = sqlite3_column_count(stmt);
+    if (columns.size() > available && available > 0) {
+        release(sql, stmt);
+        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())}, sql);
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            rowFn(stmt);
+            continue;
+        }
+        if (rc == SQLITE_DONE) break;
+        sqlite3_reset(stmt); // makes the extended error code available
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString message = lastError(m_db);
+        release(sql, stmt);
+        fail(code, message, sql);
+    }
+    release(sql, stmt);
+}
+
+qint64 SqliteDatabase::execute(const QString& sql, const QList<Value>& params)
+{
+    run(sql, params, {}, [](sqlite3_stmt*) {});
+    return sqlite3_changes(m_db);
+}
+
+qint64 SqliteDatabase::insert(const QString& sql, const QList<Value>& params, const QString&)
+{
+    execute(sql, params);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, const QList<Column>& columns)
+{
+    RecordSet result(columns);
+    const int n = int(columns.size());
+    run(sql, params, columns, [&](sqlite3_stmt* stmt) {
+        std::vector<Value> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.push_back(readCell(stmt, i, columns[i].type));
+        result.appendRow(std::move(row));
+    });
+    result.moveFirst();
+    return result;
+}
+
+void SqliteDatabase::forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                             const std::function<void(const Value*)>& row)
+{
+    const int n = int(columns.size());
+    std::vector<Value> values(n);
+    run(sql, params, columns, [&](sqlite3_stmt* stmt) {
+        for (int i = 0; i < n; ++i) values[i] = readCell(stmt, i, columns[i].type);
+        row(values.data());
+    });
+}
+
+bool SqliteDatabase::tableExists(const QString& table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                  {table}, ColumnType::Integer)
+               .toInt64() > 0;
+}
+
+bool SqliteDatabase::columnExists(const QString& table, const QString& column)
+{
+    if (!isIdentifier(table)) return false;
+    bool found = false;
+    forEach(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), {},
+            {Column{QStringLiteral("cid"), ColumnType::Integer, 0}, Column{QStringLiteral("name"), ColumnType::Text, 0}},
+            [&](const Value* v) { found = found || v[1].toString().compare(column, Qt::CaseInsensitive) == 0; });
+    return found;
+}
+
+void SqliteDatabase::executeRaw(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(m_db), sql);
+}

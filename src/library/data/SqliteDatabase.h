@@ -1,0 +1,51 @@
+#pragma once
+// SqliteDatabase: the file back end, SQLCipher over SQLite 3.15.
+//
+// A non-empty password is the SQLCipher key (256 000 key-derivation rounds); an empty one gives a plain
+// SQLite file. The key is checked on open with a read of the schema, so a wrong password (or a damaged
+// file) fails at once with message 2001 and never later. Prepared statements are cached by their text.
+// Registers tc_fold, the Unicode upper-casing used for case-insensitive comparisons and unique indexes.
+
+#include "Database.h"
+
+#include <QHash>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteDatabase final : public Database
+{
+public:
+    // Opens or creates the file. Throws ServiceError 2001 (wrong password or damaged file) or 2005.
+    static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& password);
+    ~SqliteDatabase() override;
+
+    Backend backend() const override { return Backend::SQLite; }
+    QString description() const override { return m_path; }
+
+    qint64 execute(const QString& sql, const QList<Value>& params = {}) override;
+    qint64 insert(const QString& sql, const QList<Value>& params, const QString& idColumn) override;
+    RecordSet query(const QString& sql, const QList<Value>& params, const QList<Column>& columns) override;
+    void forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
+                 const std::function<void(const Value* values)>& row) override;
+    bool tableExists(const QString& table) override;
+    bool columnExists(const QString& table, const QString& column) override;
+    void executeRaw(const QString& sql) override;
+
+protected:
+    // IMMEDIATE takes the write lock at once, so two workstations on one file never deadlock midway.
+    QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+private:
+    SqliteDatabase(sqlite3* handle, QString path);
+    sqlite3_stmt* prepare(const QString& sql, const QList<Value>& params);
+    void release(const QString& sql, sqlite3_stmt* stmt);
+    [[noreturn]] void fail(int code, const QString& sql);
+    [[noreturn]] void fail(int code, const QString& message, const QString& sql);
+    template <typename RowFn> void run(const QString& sql, const QList<Value>& params,
+                                       const QList<Column>& columns, RowFn&& rowFn);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QHash<QString, sqlite3_stmt*> m_cache;
+};
