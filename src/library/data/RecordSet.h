@@ -125,7 +125,7 @@ private:
     int requireCurrentSlot() const;
     int requireField(QStringView field) const;
     void commitPending();
-    void rebuildView(int keepSlot);
+    void placeAt(int slot); // the slot's view position, or the first row when it is not shown
     void sortView(std::vector<int>& view) const;
 
     QList<Column> m_columns;
