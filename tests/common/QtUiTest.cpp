@@ -1,0 +1,230 @@
+// The production Ui on real (offscreen) widgets: each modal window is answered by a zero-delay timer
+// that finds it as the active modal widget and clicks, as a user would.
+#include "QtUi.h"
+
+#include "DetailMessageDialog.h"
+#include "GuiTestApp.h"
+#include "MessageCatalog.h"
+#include "PrintOutputDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QtUiTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { guiTestApp(); }
+    void TearDown() override
+    {
+        ui.resetBusy();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Runs `act` on the next modal window of type W once it is up; fails the test if none comes.
+    template <typename W> void whenShown(std::function<void(W&)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!window) {
+                ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " is up";
+                if (QWidget* other = QApplication::activeModalWidget()) other->close();
+                return;
+            }
+            act(*window);
+        });
+    }
+
+    static QStringList captions(QMessageBox& box)
+    {
+        QStringList texts;
+        for (QAbstractButton* b : box.buttons())
+            texts << b->text();
+        texts.sort();
+        return texts;
+    }
+
+    MessageCatalog catalog = MessageCatalog::builtIn();
+    QtUi ui{catalog};
+};
+
+TEST_F(QtUiTest, MessageBoxesShowTheButtonsAndIconOfTheirStyle)
+{
+    struct Case
+    {
+        int style;
+        QStringList captions; // sorted
+        QMessageBox::Icon icon;
+        const char* click;
+        int answer;
+    };
+    const Case cases[] = {
+        {MsgStyle::OkOnly, {"Aceptar"}, QMessageBox::NoIcon, "Aceptar", MsgButton::Ok},
+        {MsgStyle::Information, {"Aceptar"}, QMessageBox::Information, "Aceptar", MsgButton::Ok},
+        {MsgStyle::YesNo + MsgStyle::Question, {"No", "Sí"}, QMessageBox::Question, "Sí", MsgButton::Yes},
+        {MsgStyle::YesNo + MsgStyle::Question, {"No", "Sí"}, QMessageBox::Question, "No", MsgButton::No},
+        {MsgStyle::YesNoCancel + MsgStyle::Exclamation,
+         {"Cancelar", "No", "Sí"},
+         QMessageBox::Warning,
+         "Cancelar",
+         MsgButton::Cancel},
+        {MsgStyle::OkCancel + MsgStyle::Critical,
+         {"Aceptar", "Cancelar"},
+         QMessageBox::Critical,
+         "Aceptar",
+         MsgButton::Ok},
+        {MsgStyle::AbortRetryIgnore,
+         {"Anular", "Omitir", "Reintentar"},
+         QMessageBox::NoIcon,
+         "Omitir",
+         MsgButton::Ignore},
+        {MsgStyle::RetryCancel,
+         {"Cancelar", "Reintentar"},
+         QMessageBox::NoIcon,
+         "Reintentar",
+         MsgButton::Retry},
+    };
+    for (const Case& c : cases) {
+        QStringList seen;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            seen = captions(box);
+            icon = box.icon();
+            title = box.windowTitle();
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == QString::fromUtf8(c.click)) b->click();
+        });
+        EXPECT_EQ(ui.messageBox(QStringLiteral("Control de Herramientas"), QStringLiteral("Texto"), c.style),
+                  c.answer)
+            << "style " << c.style << ", clicking " << c.click;
+        EXPECT_EQ(seen, c.captions) << "style " << c.style;
+        EXPECT_EQ(icon, c.icon) << "style " << c.style;
+        EXPECT_EQ(title, QStringLiteral("Control de Herramientas"));
+    }
+}
+
+TEST_F(QtUiTest, EscapeAnswersCancelOrTheOnlyButton)
+{
+    for (const auto& [style, answer] :
+         {std::pair{MsgStyle::OkCancel, MsgButton::Cancel}, std::pair{MsgStyle::OkOnly, MsgButton::Ok},
+          std::pair{MsgStyle::YesNoCancel, MsgButton::Cancel}}) {
+        whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
+        EXPECT_EQ(ui.messageBox(QStringLiteral("T"), QStringLiteral("x"), style), answer)
+            << "style " << style;
+    }
+}
+
+TEST_F(QtUiTest, TheHourglassNestsAndIsResetByTheErrorReporter)
+{
+    ui.pushBusy();
+    ui.pushBusy();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ui.popBusy();
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor) << "still one level deep";
+
+    // A message box under the hourglass shows the normal pointer, and the hourglass comes back after.
+    Qt::CursorShape during = Qt::WaitCursor;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        during = QApplication::overrideCursor()->shape();
+        box.accept();
+    });
+    ui.messageBox(QStringLiteral("T"), QStringLiteral("x"), 0);
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    ui.pushBusy();
+    ui.resetBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ui.busyDepth(), 0);
+    ui.popBusy(); // a guard that outlived the reset
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtUiTest, DetailBoxListsTheDetails)
+{
+    QStringList details;
+    QString message;
+    whenShown<DetailMessageDialog>([&](DetailMessageDialog& d) {
+        details = d.details();
+        message = d.message();
+        d.findChild<QPushButton*>()->click();
+    });
+    ui.detailBox(QStringLiteral("T"), QStringLiteral("Pendientes:"), {"T-001", "T-002"});
+    EXPECT_EQ(message, QStringLiteral("Pendientes:"));
+    EXPECT_EQ(details, (QStringList{"T-001", "T-002"}));
+}
+
+TEST_F(QtUiTest, PrintOutputChoice)
+{
+    whenShown<PrintOutputDialog>([](PrintOutputDialog& d) {
+        d.pdfButton()->click();
+        EXPECT_FALSE(d.okButton()->isEnabled()) << "a PDF file needs its path";
+        d.pathEdit()->setText(QStringLiteral("/tmp/existencias"));
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        d.okButton()->click();
+    });
+    PrintChoice choice = ui.choosePrintOutput(QStringLiteral("Existencias"));
+    EXPECT_EQ(choice.target, PrintTarget::PdfFile);
+    EXPECT_EQ(choice.pdfPath, QStringLiteral("/tmp/existencias.pdf")) << "the suffix is added";
+
+    whenShown<PrintOutputDialog>([](PrintOutputDialog& d) {
+        d.printerButton()->click();
+        d.okButton()->click();
+    });
+    EXPECT_EQ(ui.choosePrintOutput(QString()).target, PrintTarget::Printer);
+
+    whenShown<PrintOutputDialog>([](PrintOutputDialog& d) {
+        d.pdfButton()->click();
+        d.pathEdit()->setText(QStringLiteral("/tmp/x.pdf"));
+        d.reject();
+    });
+    choice = ui.choosePrintOutput(QString());
+    EXPECT_EQ(choice.target, PrintTarget::Cancel);
+    EXPECT_TRUE(choice.pdfPath.isEmpty());
+}
+
+TEST_F(QtUiTest, PrintOutputDialogBrowsesThroughItsCallback)
+{
+    QString askedWith;
+    PrintOutputDialog dialog(catalog, QString(), [&](const QString& current) {
+        askedWith = current;
+        return QStringLiteral("/home/ana/reporte.pdf");
+    });
+    EXPECT_EQ(dialog.choice().target, PrintTarget::Preview);
+    dialog.setChoice({PrintTarget::PdfFile, QStringLiteral("/tmp/viejo.pdf")});
+    const auto browse = dialog.findChildren<QPushButton*>();
+    for (QPushButton* b : browse)
+        if (b->text() == QStringLiteral("Examinar...")) b->click();
+    EXPECT_EQ(askedWith, QStringLiteral("/tmp/viejo.pdf"));
+    EXPECT_EQ(dialog.choice().pdfPath, QStringLiteral("/home/ana/reporte.pdf"));
+    dialog.setChoice({PrintTarget::Printer, {}});
+    EXPECT_EQ(dialog.choice().target, PrintTarget::Printer);
+}
+
+TEST_F(QtUiTest, ExecRunsTheDialogModally)
+{
+    QDialog dialog;
+    whenShown<QDialog>([](QDialog& d) { d.accept(); });
+    EXPECT_EQ(ui.exec(dialog), QDialog::Accepted);
+    whenShown<QDialog>([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(ui.exec(dialog), QDialog::Rejected);
+}
+
+TEST(QtUiFilters, FilterStringsJoinCaptionsAndPatterns)
+{
+    EXPECT_EQ(QtUi::filterString({{"Imágenes PNG", "*.png;*.PNG"}, {"Todos", ""}}),
+              QStringLiteral("Imágenes PNG (*.png *.PNG);;Todos (*)"));
+    EXPECT_EQ(QtUi::filterString({{"Imágenes", "*.png *.jpg; *.bmp"}}),
+              QStringLiteral("Imágenes (*.png *.jpg *.bmp)"));
+    EXPECT_TRUE(QtUi::filterString({}).isEmpty());
+}
+
+} // namespace
