@@ -10,7 +10,18 @@ constexpr int MaxDepth = 200;
 
 struct Token
 {
-    enum class Kind : quint8 { End, Name, Number, Text, Date, LeftParen, RightParen, Operator, Minus };
+    enum class Kind : quint8
+    {
+        End,
+        Name,
+        Number,
+        Text,
+        Date,
+        LeftParen,
+        RightParen,
+        Operator,
+        Minus
+    };
     Kind kind = Kind::End;
     QString text; // name (with its table), number, text literal, operator
     QDate date;
@@ -34,7 +45,8 @@ public:
 
     Token next()
     {
-        while (m_at < m_text.size() && m_text[m_at].isSpace()) ++m_at;
+        while (m_at < m_text.size() && m_text[m_at].isSpace())
+            ++m_at;
         Token t;
         t.position = int(m_at) + 1;
         if (m_at >= m_text.size()) return t;
@@ -67,7 +79,8 @@ public:
             t.kind = Token::Kind::Name;
             t.text = readName(t.position);
         } else {
-            failCondition(t.position, QStringLiteral("carácter %1 inesperado").arg(shortQuote(m_text.mid(m_at, 1))));
+            failCondition(t.position,
+                          QStringLiteral("carácter %1 inesperado").arg(shortQuote(m_text.mid(m_at, 1))));
         }
         return t;
     }
@@ -79,8 +92,7 @@ private:
         ++m_at; // opening quote
         for (;;) {
             const qsizetype close = m_text.indexOf(u'\'', m_at);
-            if (close < 0)
-                failCondition(position, QStringLiteral("falta el apóstrofo que cierra el texto"));
+            if (close < 0) failCondition(position, QStringLiteral("falta el apóstrofo que cierra el texto"));
             value += m_text.mid(m_at, close - m_at);
             m_at = close + 1;
             if (m_at < m_text.size() && m_text[m_at] == u'\'') {
@@ -101,12 +113,14 @@ private:
         QDate date;
         if (body.size() == 10 && body[4] == u'-' && body[7] == u'-') {
             bool ok = true;
-            for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) ok = ok && body[i].isDigit() && body[i].unicode() < 0x80;
+            for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+                ok = ok && body[i].isDigit() && body[i].unicode() < 0x80;
             if (ok) date = QDate(body.left(4).toInt(), body.mid(5, 2).toInt(), body.mid(8, 2).toInt());
         }
         if (!date.isValid())
-            failCondition(position, QStringLiteral("la fecha %1 no es válida (se espera #AAAA-MM-DD#)")
-                                        .arg(shortQuote(body)));
+            failCondition(
+                position,
+                QStringLiteral("la fecha %1 no es válida (se espera #AAAA-MM-DD#)").arg(shortQuote(body)));
         return date;
     }
 
@@ -126,20 +140,24 @@ private:
             }
         }
         if (m_at < m_text.size() && isNamePart(m_text[m_at]))
-            failCondition(position, QStringLiteral("número mal escrito %1").arg(shortQuote(m_text.mid(start, m_at - start + 1))));
+            failCondition(
+                position,
+                QStringLiteral("número mal escrito %1").arg(shortQuote(m_text.mid(start, m_at - start + 1))));
         return m_text.mid(start, m_at - start).toString();
     }
 
     QString readName(int position)
     {
         const qsizetype start = m_at;
-        while (m_at < m_text.size() && isNamePart(m_text[m_at])) ++m_at;
+        while (m_at < m_text.size() && isNamePart(m_text[m_at]))
+            ++m_at;
         if (m_at < m_text.size() && m_text[m_at] == u'.') {
             ++m_at;
             if (m_at >= m_text.size() || !isNameStart(m_text[m_at]))
                 failCondition(position, QStringLiteral("falta el nombre del campo después de %1")
                                             .arg(shortQuote(m_text.mid(start, m_at - start))));
-            while (m_at < m_text.size() && isNamePart(m_text[m_at])) ++m_at;
+            while (m_at < m_text.size() && isNamePart(m_text[m_at]))
+                ++m_at;
         }
         return m_text.mid(start, m_at - start).toString();
     }
@@ -204,7 +222,8 @@ private:
         DepthGuard(int& depth, int position) : m_depth(depth)
         {
             if (++m_depth > MaxDepth)
-                failCondition(position, QStringLiteral("la condición tiene más de %1 niveles anidados").arg(MaxDepth));
+                failCondition(position,
+                              QStringLiteral("la condición tiene más de %1 niveles anidados").arg(MaxDepth));
         }
         ~DepthGuard() { --m_depth; }
         int& m_depth;
@@ -296,10 +315,12 @@ private:
                 o.boolean = isKeyword(m_token, u"TRUE");
             } else if (isKeyword(m_token, u"NULL")) {
                 o.kind = Operand::Kind::Null;
-            } else if (isKeyword(m_token, u"AND") || isKeyword(m_token, u"OR") || isKeyword(m_token, u"NOT") ||
-                       isKeyword(m_token, u"IS") || isKeyword(m_token, u"LIKE")) {
-                failCondition(m_token.position, QStringLiteral("se esperaba un campo o un valor y se encontró %1")
-                                                    .arg(m_token.text.toUpper()));
+            } else if (isKeyword(m_token, u"AND") || isKeyword(m_token, u"OR") ||
+                       isKeyword(m_token, u"NOT") || isKeyword(m_token, u"IS") ||
+                       isKeyword(m_token, u"LIKE")) {
+                failCondition(m_token.position,
+                              QStringLiteral("se esperaba un campo o un valor y se encontró %1")
+                                  .arg(m_token.text.toUpper()));
             } else {
                 o.kind = Operand::Kind::Field;
                 o.text = m_token.text;
@@ -349,7 +370,8 @@ QString quoteLiteral(QStringView text)
 
 SqlFieldMap::SqlFieldMap(std::initializer_list<std::pair<QString, SqlField>> fields)
 {
-    for (const auto& [name, field] : fields) insert(name, field);
+    for (const auto& [name, field] : fields)
+        insert(name, field);
 }
 
 void SqlFieldMap::insert(const QString& name, const SqlField& field)

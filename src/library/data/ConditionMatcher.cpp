@@ -5,7 +5,14 @@
 
 namespace {
 
-enum class LikeShape : quint8 { Exact, Prefix, Suffix, Contains, General };
+enum class LikeShape : quint8
+{
+    Exact,
+    Prefix,
+    Suffix,
+    Contains,
+    General
+};
 
 // LIKE over folded texts, by code point: % any run, _ one code point. Greedy with a single backtrack
 // point, so it runs in O(text × pattern) at worst and never recurses.
@@ -35,7 +42,8 @@ bool likeMatch(QStringView text, QStringView pattern)
             return false;
         }
     }
-    while (p < m && pattern[p] == u'%') ++p;
+    while (p < m && pattern[p] == u'%')
+        ++p;
     return p == m;
 }
 
@@ -47,13 +55,20 @@ Truth truthOf(bool b)
 template <typename T> Truth compareValues(const T& a, const T& b, CompareOp op)
 {
     switch (op) {
-    case CompareOp::Equal: return truthOf(a == b);
-    case CompareOp::NotEqual: return truthOf(!(a == b));
-    case CompareOp::Less: return truthOf(a < b);
-    case CompareOp::Greater: return truthOf(b < a);
-    case CompareOp::LessEqual: return truthOf(!(b < a));
-    case CompareOp::GreaterEqual: return truthOf(!(a < b));
-    case CompareOp::Like: break;
+    case CompareOp::Equal:
+        return truthOf(a == b);
+    case CompareOp::NotEqual:
+        return truthOf(!(a == b));
+    case CompareOp::Less:
+        return truthOf(a < b);
+    case CompareOp::Greater:
+        return truthOf(b < a);
+    case CompareOp::LessEqual:
+        return truthOf(!(b < a));
+    case CompareOp::GreaterEqual:
+        return truthOf(!(a < b));
+    case CompareOp::Like:
+        break;
     }
     return Truth::Unknown;
 }
@@ -78,11 +93,13 @@ qint64 unitsOf(const Value& v, ColumnType type)
 Truth compareScaled(qint64 a, qint64 scaleA, qint64 b, qint64 scaleB, CompareOp op)
 {
     if (scaleA == scaleB) return compareValues(a, b, op);
-    if (scaleA == 1) return compareScaled(b, scaleB, a, scaleA, op == CompareOp::Less ? CompareOp::Greater
-                                                                   : op == CompareOp::Greater ? CompareOp::Less
-                                                                   : op == CompareOp::LessEqual ? CompareOp::GreaterEqual
-                                                                   : op == CompareOp::GreaterEqual ? CompareOp::LessEqual
-                                                                                                   : op);
+    if (scaleA == 1)
+        return compareScaled(b, scaleB, a, scaleA,
+                             op == CompareOp::Less           ? CompareOp::Greater
+                             : op == CompareOp::Greater      ? CompareOp::Less
+                             : op == CompareOp::LessEqual    ? CompareOp::GreaterEqual
+                             : op == CompareOp::GreaterEqual ? CompareOp::LessEqual
+                                                             : op);
     // a * scaleA against b: split b into whole units of scaleA and a non-negative remainder.
     qint64 whole = b / scaleA;
     qint64 rest = b % scaleA;
@@ -114,7 +131,8 @@ ConditionMatcher Condition::compile(const QList<Column>& columns) const
     if (!m_nodes) return matcher;
     const FieldResolver resolve = [&columns](QStringView name) -> std::optional<ResolvedField> {
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (name.compare(columns[i].name, Qt::CaseInsensitive) == 0) return ResolvedField{int(i), columns[i].type};
+            if (name.compare(columns[i].name, Qt::CaseInsensitive) == 0)
+                return ResolvedField{int(i), columns[i].type};
         }
         return std::nullopt;
     };
@@ -129,12 +147,15 @@ ConditionMatcher Condition::compile(const QList<Column>& columns) const
             const QString pattern = foldText(op.text);
             QStringView core(pattern);
             const bool leading = core.startsWith(u'%');
-            while (core.startsWith(u'%')) core = core.mid(1);
+            while (core.startsWith(u'%'))
+                core = core.mid(1);
             const bool trailing = core.endsWith(u'%');
-            while (core.endsWith(u'%')) core.chop(1);
+            while (core.endsWith(u'%'))
+                core.chop(1);
             if (core.contains(u'%') || core.contains(u'_')) {
                 op.shape = LikeShape::General;
-                op.folded = std::u16string(reinterpret_cast<const char16_t*>(pattern.utf16()), size_t(pattern.size()));
+                op.folded = std::u16string(reinterpret_cast<const char16_t*>(pattern.utf16()),
+                                           size_t(pattern.size()));
             } else {
                 op.shape = leading && trailing ? LikeShape::Contains
                            : leading           ? LikeShape::Suffix
@@ -191,18 +212,24 @@ int ConditionMatcher::evaluate(int index, const Value* row) const
         const Truth t = Truth(evaluate(op.children.front(), row));
         return int(t == Truth::Unknown ? t : truthOf(t == Truth::False));
     }
-    case K::Constant: return int(op.truth);
-    case K::IsNull: return int(truthOf(row[op.field].isNull()));
-    case K::IsNotNull: return int(truthOf(!row[op.field].isNull()));
-    default: break;
+    case K::Constant:
+        return int(op.truth);
+    case K::IsNull:
+        return int(truthOf(row[op.field].isNull()));
+    case K::IsNotNull:
+        return int(truthOf(!row[op.field].isNull()));
+    default:
+        break;
     }
 
     const Value& v = row[op.field];
     if (v.isNull()) return int(Truth::Unknown);
     switch (op.kind) {
     case K::Integer:
-    case K::Decimal: return int(compareValues(unitsOf(v, op.type), op.number, op.op));
-    case K::IsTrue: return int(truthOf(v.toBool() == (op.truth == Truth::True)));
+    case K::Decimal:
+        return int(compareValues(unitsOf(v, op.type), op.number, op.op));
+    case K::IsTrue:
+        return int(truthOf(v.toBool() == (op.truth == Truth::True)));
     case K::Date: {
         const QDate* d = v.get<QDate>();
         return int(compareValues(d ? *d : v.toDate(), op.date, op.op));
@@ -215,16 +242,23 @@ int ConditionMatcher::evaluate(int index, const Value* row) const
         const QStringView text(m_fold[0]);
         const QStringView needle(op.folded);
         switch (op.shape) {
-        case LikeShape::Exact: return int(truthOf(text == needle));
-        case LikeShape::Prefix: return int(truthOf(text.startsWith(needle)));
-        case LikeShape::Suffix: return int(truthOf(text.endsWith(needle)));
-        case LikeShape::Contains: return int(truthOf(text.contains(needle)));
-        case LikeShape::General: return int(truthOf(likeMatch(text, needle)));
+        case LikeShape::Exact:
+            return int(truthOf(text == needle));
+        case LikeShape::Prefix:
+            return int(truthOf(text.startsWith(needle)));
+        case LikeShape::Suffix:
+            return int(truthOf(text.endsWith(needle)));
+        case LikeShape::Contains:
+            return int(truthOf(text.contains(needle)));
+        case LikeShape::General:
+            return int(truthOf(likeMatch(text, needle)));
         }
         return int(Truth::Unknown);
     }
-    case K::KnownConstant: return int(op.truth);
-    default: break;
+    case K::KnownConstant:
+        return int(op.truth);
+    default:
+        break;
     }
 
     const Value& w = row[op.field2];
@@ -232,13 +266,16 @@ int ConditionMatcher::evaluate(int index, const Value* row) const
     switch (op.kind) {
     case K::FieldsNumber:
         return int(compareScaled(unitsOf(v, op.type), op.scale, unitsOf(w, op.type2), op.scale2, op.op));
-    case K::FieldsTruth: return int(compareValues(v.toBool(), w.toBool(), op.op));
-    case K::FieldsDate: return int(compareValues(v.toDate(), w.toDate(), op.op));
+    case K::FieldsTruth:
+        return int(compareValues(v.toBool(), w.toBool(), op.op));
+    case K::FieldsDate:
+        return int(compareValues(v.toDate(), w.toDate(), op.op));
     case K::FieldsText:
         textOf(v, 0);
         textOf(w, 1);
         return int(compareValues(compareCodePoints(m_fold[0], m_fold[1]), 0, op.op));
-    default: break;
+    default:
+        break;
     }
     return int(Truth::Unknown);
 }

@@ -70,11 +70,16 @@ std::optional<Scaled> scaleNumber(QStringView text, int decimals, bool* overflow
 CompareOp swapped(CompareOp op)
 {
     switch (op) {
-    case CompareOp::Less: return CompareOp::Greater;
-    case CompareOp::Greater: return CompareOp::Less;
-    case CompareOp::LessEqual: return CompareOp::GreaterEqual;
-    case CompareOp::GreaterEqual: return CompareOp::LessEqual;
-    default: return op;
+    case CompareOp::Less:
+        return CompareOp::Greater;
+    case CompareOp::Greater:
+        return CompareOp::Less;
+    case CompareOp::LessEqual:
+        return CompareOp::GreaterEqual;
+    case CompareOp::GreaterEqual:
+        return CompareOp::LessEqual;
+    default:
+        return op;
     }
 }
 
@@ -88,13 +93,26 @@ template <typename T> Truth compareWith(const T& a, const T& b, CompareOp op)
 {
     bool r = false;
     switch (op) {
-    case CompareOp::Equal: r = a == b; break;
-    case CompareOp::NotEqual: r = !(a == b); break;
-    case CompareOp::Less: r = a < b; break;
-    case CompareOp::Greater: r = b < a; break;
-    case CompareOp::LessEqual: r = !(b < a); break;
-    case CompareOp::GreaterEqual: r = !(a < b); break;
-    case CompareOp::Like: break;
+    case CompareOp::Equal:
+        r = a == b;
+        break;
+    case CompareOp::NotEqual:
+        r = !(a == b);
+        break;
+    case CompareOp::Less:
+        r = a < b;
+        break;
+    case CompareOp::Greater:
+        r = b < a;
+        break;
+    case CompareOp::LessEqual:
+        r = !(b < a);
+        break;
+    case CompareOp::GreaterEqual:
+        r = !(a < b);
+        break;
+    case CompareOp::Like:
+        break;
     }
     return r ? Truth::True : Truth::False;
 }
@@ -102,11 +120,16 @@ template <typename T> Truth compareWith(const T& a, const T& b, CompareOp op)
 QString describeLiteral(const Operand& o)
 {
     switch (o.kind) {
-    case Operand::Kind::Number: return QStringLiteral("el número %1").arg(o.text);
-    case Operand::Kind::Text: return QStringLiteral("el texto %1").arg(shortQuote(o.text));
-    case Operand::Kind::Date: return QStringLiteral("la fecha %1").arg(o.date.toString(Qt::ISODate));
-    case Operand::Kind::Boolean: return o.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    default: return QStringLiteral("NULL");
+    case Operand::Kind::Number:
+        return QStringLiteral("el número %1").arg(o.text);
+    case Operand::Kind::Text:
+        return QStringLiteral("el texto %1").arg(shortQuote(o.text));
+    case Operand::Kind::Date:
+        return QStringLiteral("la fecha %1").arg(o.date.toString(Qt::ISODate));
+    case Operand::Kind::Boolean:
+        return o.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+        return QStringLiteral("NULL");
     }
 }
 
@@ -146,7 +169,8 @@ private:
             out.kind = node.kind == Condition::Node::Kind::And  ? PlanNode::Kind::And
                        : node.kind == Condition::Node::Kind::Or ? PlanNode::Kind::Or
                                                                 : PlanNode::Kind::Not;
-            for (int child : node.children) out.children.push_back(add(plan(child)));
+            for (int child : node.children)
+                out.children.push_back(add(plan(child)));
             return out;
         case Condition::Node::Kind::IsNull:
         case Condition::Node::Kind::IsNotNull: {
@@ -184,8 +208,9 @@ private:
         const QString otherText = other.kind == Operand::Kind::Field
                                       ? QStringLiteral("el campo %1").arg(shortQuote(other.text))
                                       : describeLiteral(other);
-        failCondition(other.position, QStringLiteral("no se puede comparar el campo %1 (%2) con %3")
-                                          .arg(shortQuote(fieldOperand.text), columnTypeName(type), otherText));
+        failCondition(other.position,
+                      QStringLiteral("no se puede comparar el campo %1 (%2) con %3")
+                          .arg(shortQuote(fieldOperand.text), columnTypeName(type), otherText));
     }
 
     PlanNode compare(const Condition::Node& node)
@@ -370,7 +395,8 @@ private:
         using K = Operand::Kind;
         if (a.kind == K::Null || b.kind == K::Null) return Truth::Unknown;
         auto asNumber = [](const Operand& o) -> std::optional<Scaled> {
-            if (o.kind == K::Boolean) return Scaled{o.boolean ? -DecimalScale : 0, o.boolean ? -DecimalScale : 0};
+            if (o.kind == K::Boolean)
+                return Scaled{o.boolean ? -DecimalScale : 0, o.boolean ? -DecimalScale : 0};
             if (o.kind != K::Number) return std::nullopt;
             bool overflow = false;
             auto s = scaleNumber(o.text, 4, &overflow);

@@ -20,11 +20,28 @@
 #include <functional>
 #include <optional>
 
-enum class CompareOp : quint8 { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Like };
+enum class CompareOp : quint8
+{
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Like
+};
 
 struct Operand
 {
-    enum class Kind : quint8 { Field, Number, Text, Date, Boolean, Null };
+    enum class Kind : quint8
+    {
+        Field,
+        Number,
+        Text,
+        Date,
+        Boolean,
+        Null
+    };
     Kind kind = Kind::Null;
     QString text; // field name, number as written (with its sign), or the text literal
     QDate date;
@@ -34,7 +51,15 @@ struct Operand
 
 struct Condition::Node
 {
-    enum class Kind : quint8 { And, Or, Not, Compare, IsNull, IsNotNull };
+    enum class Kind : quint8
+    {
+        And,
+        Or,
+        Not,
+        Compare,
+        IsNull,
+        IsNotNull
+    };
     Kind kind = Kind::And;
     CompareOp op = CompareOp::Equal;
     int position = 0;
@@ -43,14 +68,23 @@ struct Condition::Node
     Operand right;             // Compare
 };
 
-enum class Truth : quint8 { False = 0, True = 1, Unknown = 2 };
+enum class Truth : quint8
+{
+    False = 0,
+    True = 1,
+    Unknown = 2
+};
 
 struct PlanNode
 {
-    enum class Kind : quint8 {
-        And, Or, Not,
-        Constant,      // truth
-        IsNull, IsNotNull,
+    enum class Kind : quint8
+    {
+        And,
+        Or,
+        Not,
+        Constant, // truth
+        IsNull,
+        IsNotNull,
         Integer,       // field (integer, or boolean as -1/0) op number
         Decimal,       // field op number (ten-thousandths)
         IsTrue,        // boolean field is truth (op is Equal)
@@ -68,7 +102,7 @@ struct PlanNode
     Truth truth = Truth::Unknown;
     int field = -1;
     int field2 = -1;
-    ColumnType type = ColumnType::Text; // of field
+    ColumnType type = ColumnType::Text;  // of field
     ColumnType type2 = ColumnType::Text; // of field2
     qint64 number = 0;
     qint64 scale = 1;

@@ -40,7 +40,8 @@ private:
             m_out.sql += u'(';
             bool first = true;
             for (int child : node.children) {
-                if (!first) m_out.sql += node.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+                if (!first)
+                    m_out.sql += node.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
                 first = false;
                 write(child);
             }
@@ -57,8 +58,12 @@ private:
                          : node.truth == Truth::False ? QStringLiteral("1 = 0")
                                                       : QStringLiteral("1 = NULL");
             return;
-        case K::IsNull: m_out.sql += field(node) + QStringLiteral(" IS NULL"); return;
-        case K::IsNotNull: m_out.sql += field(node) + QStringLiteral(" IS NOT NULL"); return;
+        case K::IsNull:
+            m_out.sql += field(node) + QStringLiteral(" IS NULL");
+            return;
+        case K::IsNotNull:
+            m_out.sql += field(node) + QStringLiteral(" IS NOT NULL");
+            return;
         case K::Integer:
             m_out.sql += field(node) + QLatin1String(sqlOperator(node.op)) + u'?';
             m_out.params.append(Value(node.number));
@@ -68,14 +73,16 @@ private:
             m_out.params.append(Value(Decimal4::fromRaw(node.number)));
             return;
         case K::IsTrue:
-            m_out.sql += field(node) + (node.truth == Truth::True ? QStringLiteral(" <> 0") : QStringLiteral(" = 0"));
+            m_out.sql +=
+                field(node) + (node.truth == Truth::True ? QStringLiteral(" <> 0") : QStringLiteral(" = 0"));
             return;
         case K::Date:
             m_out.sql += field(node) + QLatin1String(sqlOperator(node.op)) + u'?';
             m_out.params.append(Value(node.date));
             return;
         case K::Text:
-            m_out.sql += folded(field(node)) + QLatin1String(sqlOperator(node.op)) + folded(QStringLiteral("?"));
+            m_out.sql +=
+                folded(field(node)) + QLatin1String(sqlOperator(node.op)) + folded(QStringLiteral("?"));
             if (isOrdering(node.op)) m_out.sql += byCodePoint();
             m_out.params.append(Value(node.text));
             return;
@@ -90,7 +97,8 @@ private:
         }
         case K::KnownConstant:
             // Unknown on NULL like any comparison, otherwise the constant.
-            m_out.sql += u'(' + field(node) + (node.truth == Truth::True ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
+            m_out.sql += u'(' + field(node) +
+                         (node.truth == Truth::True ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
                          field(node) + u')';
             return;
         case K::FieldsNumber:
@@ -98,8 +106,8 @@ private:
                          scaled(field2(node), node.scale2);
             return;
         case K::FieldsTruth:
-            m_out.sql += u'(' + field(node) + QStringLiteral(" <> 0)") + QLatin1String(sqlOperator(node.op)) + u'(' +
-                         field2(node) + QStringLiteral(" <> 0)");
+            m_out.sql += u'(' + field(node) + QStringLiteral(" <> 0)") + QLatin1String(sqlOperator(node.op)) +
+                         u'(' + field2(node) + QStringLiteral(" <> 0)");
             return;
         case K::FieldsDate:
             m_out.sql += field(node) + QLatin1String(sqlOperator(node.op)) + field2(node);
@@ -121,7 +129,8 @@ private:
 
     static QString scaled(const QString& expression, qint64 scale)
     {
-        return scale == 1 ? expression : u'(' + expression + QStringLiteral(" * ") + QString::number(scale) + u')';
+        return scale == 1 ? expression
+                          : u'(' + expression + QStringLiteral(" * ") + QString::number(scale) + u')';
     }
 
     // Folded texts order by code point: SQLite's BINARY does so already, PostgreSQL needs the "C" collation.

@@ -41,7 +41,8 @@ void RecordSet::appendRow(std::vector<Value>&& values)
     Q_ASSERT(values.size() == size_t(m_columns.size()));
     const int slot = int(m_deleted.size());
     const bool wasEof = isEof() && !m_view.empty();
-    for (Value& v : values) m_values.push_back(std::move(v));
+    for (Value& v : values)
+        m_values.push_back(std::move(v));
     m_deleted.push_back(0);
     m_view.push_back(slot);
     // An empty set was at BOF and EOF; it now sits on its first row, and EOF stays EOF.
@@ -134,7 +135,8 @@ const Value& RecordSet::value(QStringView field) const
 const Value& RecordSet::value(int column) const
 {
     if (column < 0 || column >= columnCount())
-        throw ServiceError(QStringLiteral("La columna %1 no existe en el conjunto de registros.").arg(column));
+        throw ServiceError(
+            QStringLiteral("La columna %1 no existe en el conjunto de registros.").arg(column));
     if (m_editMode != EditMode::None) return m_pending[size_t(column)];
     return rowValues(requireCurrentSlot())[column];
 }
@@ -156,7 +158,8 @@ void RecordSet::setValue(QStringView field, const Value& v)
 void RecordSet::setValue(int column, const Value& v)
 {
     if (column < 0 || column >= columnCount())
-        throw ServiceError(QStringLiteral("La columna %1 no existe en el conjunto de registros.").arg(column));
+        throw ServiceError(
+            QStringLiteral("La columna %1 no existe en el conjunto de registros.").arg(column));
     const Column& col = m_columns[column];
     std::optional<Value> converted = v.coerced(col.type);
     if (!converted) {
@@ -194,13 +197,15 @@ void RecordSet::commitPending()
     if (m_editMode == EditMode::None) return;
     if (m_editMode == EditMode::Adding) {
         const int slot = int(m_deleted.size());
-        for (Value& v : m_pending) m_values.push_back(std::move(v));
+        for (Value& v : m_pending)
+            m_values.push_back(std::move(v));
         m_deleted.push_back(0);
         m_view.push_back(slot);
         m_position = int(m_view.size()) - 1;
     } else {
         Value* row = m_values.data() + qsizetype(currentSlot()) * m_columns.size();
-        for (size_t c = 0; c < m_pending.size(); ++c) row[c] = std::move(m_pending[c]);
+        for (size_t c = 0; c < m_pending.size(); ++c)
+            row[c] = std::move(m_pending[c]);
     }
     cancel();
 }
@@ -215,6 +220,7 @@ void RecordSet::deleteRecord()
     cancel();
     m_deleted[size_t(slot)] = 1;
     Value* row = m_values.data() + qsizetype(slot) * m_columns.size();
-    for (int c = 0; c < columnCount(); ++c) row[c] = Value();
+    for (int c = 0; c < columnCount(); ++c)
+        row[c] = Value();
     m_view.erase(m_view.begin() + m_position);
 }

@@ -45,8 +45,17 @@ public:
         qint64 m_slot = -1;
     };
 
-    enum class EditMode { None, Editing, Adding };
-    enum class FindDirection { Forward, Backward };
+    enum class EditMode
+    {
+        None,
+        Editing,
+        Adding
+    };
+    enum class FindDirection
+    {
+        Forward,
+        Backward
+    };
 
     RecordSet(); // no columns, no rows
     explicit RecordSet(QList<Column> columns);

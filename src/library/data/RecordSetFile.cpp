@@ -34,13 +34,15 @@ quint32 crc32(const char* data, qsizetype length)
         std::array<quint32, 256> t{};
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             t[i] = c;
         }
         return t;
     }();
     quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < length; ++i) crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
+    for (qsizetype i = 0; i < length; ++i)
+        crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -125,7 +127,8 @@ QByteArray RecordSet::toBytes() const
         w.putBlock(c.name.toUtf8());
     }
     quint64 rows = 0;
-    for (quint8 deleted : m_deleted) rows += deleted ? 0 : 1;
+    for (quint8 deleted : m_deleted)
+        rows += deleted ? 0 : 1;
     w.put(rows);
     for (size_t slot = 0; slot < m_deleted.size(); ++slot) {
         if (m_deleted[slot]) continue;
@@ -138,12 +141,24 @@ QByteArray RecordSet::toBytes() const
             }
             w.put(quint8(1));
             switch (m_columns[c].type) {
-            case ColumnType::Integer: w.put(v.toInt64()); break;
-            case ColumnType::Boolean: w.put(quint8(v.toBool() ? 1 : 0)); break;
-            case ColumnType::Decimal: w.put(v.toDecimal().raw()); break;
-            case ColumnType::Date: w.put(qint64(v.toDate().toJulianDay())); break;
-            case ColumnType::Text: w.putBlock(v.toString().toUtf8()); break;
-            case ColumnType::Bytes: w.putBlock(v.toBytes()); break;
+            case ColumnType::Integer:
+                w.put(v.toInt64());
+                break;
+            case ColumnType::Boolean:
+                w.put(quint8(v.toBool() ? 1 : 0));
+                break;
+            case ColumnType::Decimal:
+                w.put(v.toDecimal().raw());
+                break;
+            case ColumnType::Date:
+                w.put(qint64(v.toDate().toJulianDay()));
+                break;
+            case ColumnType::Text:
+                w.putBlock(v.toString().toUtf8());
+                break;
+            case ColumnType::Bytes:
+                w.putBlock(v.toBytes());
+                break;
             }
         }
     }
@@ -160,9 +175,11 @@ void RecordSet::fromBytes(const QByteArray& bytes)
     const quint16 version = header.get<quint16>();
     if (version != Version)
         throw ServiceError(
-            QStringLiteral("El archivo de registros tiene la versión %1, que este sistema no sabe leer.").arg(version));
+            QStringLiteral("El archivo de registros tiene la versión %1, que este sistema no sabe leer.")
+                .arg(version));
     const qsizetype bodyBytes = bytes.size() - TrailerBytes;
-    if (crc32(bytes.constData(), bodyBytes) != Reader(bytes.constData() + bodyBytes, 4).get<quint32>()) damaged();
+    if (crc32(bytes.constData(), bodyBytes) != Reader(bytes.constData() + bodyBytes, 4).get<quint32>())
+        damaged();
 
     Reader r(bytes.constData() + HeaderBytes, bodyBytes - HeaderBytes);
     const quint32 columnCount = r.get<quint32>();
@@ -198,22 +215,30 @@ void RecordSet::fromBytes(const QByteArray& bytes)
                 continue;
             }
             switch (c.type) {
-            case ColumnType::Integer: values.emplace_back(r.get<qint64>()); break;
+            case ColumnType::Integer:
+                values.emplace_back(r.get<qint64>());
+                break;
             case ColumnType::Boolean: {
                 const quint8 b = r.get<quint8>();
                 if (b > 1) damaged();
                 values.emplace_back(b == 1);
                 break;
             }
-            case ColumnType::Decimal: values.emplace_back(Decimal4::fromRaw(r.get<qint64>())); break;
+            case ColumnType::Decimal:
+                values.emplace_back(Decimal4::fromRaw(r.get<qint64>()));
+                break;
             case ColumnType::Date: {
                 const QDate d = QDate::fromJulianDay(r.get<qint64>());
                 if (!d.isValid()) damaged();
                 values.emplace_back(d);
                 break;
             }
-            case ColumnType::Text: values.emplace_back(r.getText(quint32(std::min<qsizetype>(r.left(), 0xFFFFFFFF)))); break;
-            case ColumnType::Bytes: values.emplace_back(r.getBlock(quint32(std::min<qsizetype>(r.left(), 0xFFFFFFFF)))); break;
+            case ColumnType::Text:
+                values.emplace_back(r.getText(quint32(std::min<qsizetype>(r.left(), 0xFFFFFFFF))));
+                break;
+            case ColumnType::Bytes:
+                values.emplace_back(r.getBlock(quint32(std::min<qsizetype>(r.left(), 0xFFFFFFFF))));
+                break;
             }
         }
         loaded.appendRow(std::move(values));
@@ -228,16 +253,19 @@ void RecordSet::save(const QString& path) const
     const QByteArray bytes = toBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ServiceError(QStringLiteral("No se pudo guardar el archivo «%1»: %2.").arg(path, file.errorString()));
+        throw ServiceError(
+            QStringLiteral("No se pudo guardar el archivo «%1»: %2.").arg(path, file.errorString()));
 }
 
 void RecordSet::open(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ServiceError(QStringLiteral("No se pudo abrir el archivo «%1»: %2.").arg(path, file.errorString()));
+        throw ServiceError(
+            QStringLiteral("No se pudo abrir el archivo «%1»: %2.").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ServiceError(QStringLiteral("No se pudo leer el archivo «%1»: %2.").arg(path, file.errorString()));
+        throw ServiceError(
+            QStringLiteral("No se pudo leer el archivo «%1»: %2.").arg(path, file.errorString()));
     fromBytes(bytes);
 }

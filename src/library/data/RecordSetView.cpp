@@ -28,7 +28,8 @@ std::vector<SortKey> parseSort(const QString& sort, const RecordSet& set)
     for (QStringView part : QStringView(sort).split(u',')) {
         const QList<QStringView> words = part.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) failSort(sort, QStringLiteral("falta un campo"));
-        if (words.size() > 2) failSort(sort, QStringLiteral("sobra %1 después de %2").arg(words[2], words[0]));
+        if (words.size() > 2)
+            failSort(sort, QStringLiteral("sobra %1 después de %2").arg(words[2], words[0]));
         bool descending = false;
         if (words.size() == 2) {
             if (words[1].compare(u"DESC", Qt::CaseInsensitive) == 0)
@@ -64,8 +65,10 @@ struct KeyColumn
             const QStringView y(folded.data() + spans[b].first, spans[b].second);
             return compareCodePoints(x, y);
         }
-        case ColumnType::Bytes: return bytes[a]->compare(*bytes[b]);
-        default: return numbers[a] < numbers[b] ? -1 : (numbers[a] > numbers[b] ? 1 : 0);
+        case ColumnType::Bytes:
+            return bytes[a]->compare(*bytes[b]);
+        default:
+            return numbers[a] < numbers[b] ? -1 : (numbers[a] > numbers[b] ? 1 : 0);
         }
     }
 };
@@ -82,7 +85,8 @@ void RecordSet::setFilter(const QString& condition)
     const int slotCount = int(m_deleted.size());
     const qsizetype stride = m_columns.size();
     for (int slot = 0; slot < slotCount; ++slot) {
-        if (!m_deleted[size_t(slot)] && matcher.matches(m_values.data() + slot * stride)) m_view.push_back(slot);
+        if (!m_deleted[size_t(slot)] && matcher.matches(m_values.data() + slot * stride))
+            m_view.push_back(slot);
     }
     sortView(m_view);
     placeAt(keep);
@@ -138,17 +142,26 @@ void RecordSet::sortView(std::vector<int>& view) const
                 k.folded += scratch;
                 break;
             }
-            case ColumnType::Bytes: k.bytes[i] = v.get<QByteArray>(); break;
-            case ColumnType::Date: k.numbers[i] = v.toDate().toJulianDay(); break;
-            case ColumnType::Decimal: k.numbers[i] = v.toDecimal().raw(); break;
-            default: k.numbers[i] = v.toInt64(); break;
+            case ColumnType::Bytes:
+                k.bytes[i] = v.get<QByteArray>();
+                break;
+            case ColumnType::Date:
+                k.numbers[i] = v.toDate().toJulianDay();
+                break;
+            case ColumnType::Decimal:
+                k.numbers[i] = v.toDecimal().raw();
+                break;
+            default:
+                k.numbers[i] = v.toInt64();
+                break;
             }
             if (k.type == ColumnType::Bytes && !k.bytes[i]) k.isNull[i] = 1; // not of the column's type
         }
         columns.push_back(std::move(k));
     }
     std::vector<quint32> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = quint32(i);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = quint32(i);
     std::sort(order.begin(), order.end(), [&columns](quint32 a, quint32 b) {
         for (const KeyColumn& k : columns) {
             const int c = k.compare(a, b);
@@ -157,7 +170,8 @@ void RecordSet::sortView(std::vector<int>& view) const
         return a < b; // ties keep their order
     });
     std::vector<int> sorted(n);
-    for (size_t i = 0; i < n; ++i) sorted[i] = view[order[i]];
+    for (size_t i = 0; i < n; ++i)
+        sorted[i] = view[order[i]];
     view = std::move(sorted);
 }
 

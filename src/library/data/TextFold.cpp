@@ -24,27 +24,26 @@ struct BmpTable
 
     BmpTable()
     {
-        // One toUpper call over every code point, each followed by a line feed (which maps to itself and
-        // appears in no mapping), then split on the line feeds.
+        // One toUpper call over every code point past ASCII, each followed by a line feed (which maps to
+        // itself and appears in no mapping), then split on the line feeds. ASCII never reaches the table.
         QString all;
         all.reserve(0x20000);
-        for (char32_t c = 0; c < 0x10000; ++c) {
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
             all.append(QChar(char16_t(c)));
             all.append(QChar(u'\n'));
         }
         const QString upper = all.toUpper();
         qsizetype at = 0;
-        for (char32_t c = 0; c < 0x10000; ++c) {
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
             const qsizetype end = upper.indexOf(QChar(u'\n'), at);
             const QStringView mapped = QStringView(upper).mid(at, end - at);
             at = end + 1;
-            if (mapped.size() == 1 && mapped[0].unicode() != 0) {
+            if (mapped.size() == 1) {
                 single[c] = mapped[0].unicode();
-            } else if (c == 0) {
-                single[c] = 0; // handled by the ASCII path
             } else {
                 Longer entry{char16_t(c), quint8(mapped.size()), {}};
-                for (qsizetype i = 0; i < mapped.size() && i < 4; ++i) entry.units[size_t(i)] = mapped[i].unicode();
+                for (qsizetype i = 0; i < mapped.size() && i < 4; ++i)
+                    entry.units[size_t(i)] = mapped[i].unicode();
                 longer.push_back(entry);
             }
         }
