@@ -1,8 +1,13 @@
 #include "Checksums.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -13,11 +18,13 @@ constexpr CrcTables makeCrcTables()
     CrcTables t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
         t[0][n] = c;
     }
     for (std::uint32_t n = 0; n < 256; ++n)
-        for (int k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+        for (int k = 1; k < 8; ++k)
+            t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
     return t;
 }
 
@@ -46,7 +53,8 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
         data += 8;
         size -= 8;
     }
-    while (size--) c = kCrc[0][(c ^ *data++) & 0xFF] ^ (c >> 8);
+    while (size--)
+        c = kCrc[0][(c ^ *data++) & 0xFF] ^ (c >> 8);
     return ~c;
 }
 
@@ -54,23 +62,41 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size, std::uint32_t 
 {
     constexpr std::uint32_t kBase = 65521;
     constexpr std::size_t kMaxRun = 5552; // 255·n(n+1)/2 + (n+1)(BASE−1) stays below 2^32
-    std::uint32_t a = adler & 0xFFFF;
-    std::uint32_t b = adler >> 16;
+    std::uint64_t a = adler & 0xFFFF;
+    std::uint64_t b = adler >> 16;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: the byte sum by SAD, the weighted sum (16 … 1) by multiply-add, and the
+    // running byte sums of the earlier steps, which each count sixteen times more in b.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
+    const __m128i weightsHigh = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    const auto sum32 = [](__m128i v) {
+        std::uint32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return std::uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    };
+    while (size >= 16) {
+        const std::size_t blocks = std::min(size / 16, kMaxRun / 16);
+        const std::size_t n = blocks * 16;
+        __m128i byteSums = zero, earlierSums = zero, weighted = zero;
+        for (std::size_t k = 0; k < blocks; ++k) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+            earlierSums = _mm_add_epi32(earlierSums, byteSums);
+            byteSums = _mm_add_epi32(byteSums, _mm_sad_epu8(d, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), weightsHigh));
+        }
+        b += a * n + 16 * sum32(earlierSums) + sum32(weighted);
+        a += sum32(byteSums);
+        a %= kBase;
+        b %= kBase;
+        data += n;
+        size -= n;
+    }
+#endif
     while (size > 0) {
         std::size_t run = size < kMaxRun ? size : kMaxRun;
         size -= run;
-        while (run >= 8) {
-            a += data[0]; b += a;
-            a += data[1]; b += a;
-            a += data[2]; b += a;
-            a += data[3]; b += a;
-            a += data[4]; b += a;
-            a += data[5]; b += a;
-            a += data[6]; b += a;
-            a += data[7]; b += a;
-            data += 8;
-            run -= 8;
-        }
         while (run--) {
             a += *data++;
             b += a;
@@ -78,7 +104,7 @@ std::uint32_t adler32(const std::uint8_t* data, std::size_t size, std::uint32_t 
         a %= kBase;
         b %= kBase;
     }
-    return (b << 16) | a;
+    return std::uint32_t((b << 16) | a);
 }
 
 } // namespace Checksums

@@ -2,8 +2,9 @@
 // Checksums of the PNG and zlib formats: CRC-32 (every PNG chunk) and Adler-32 (the zlib trailer).
 //
 // Both are incremental: pass the previous value to continue a running sum (start with the default).
-// CRC-32 reads eight bytes per step through eight 1 KB tables built once; Adler-32 folds its sums
-// every 5552 bytes, the longest run that cannot overflow 32 bits. Neither allocates.
+// CRC-32 reads eight bytes per step through eight 1 KB tables built at compile time; Adler-32 takes
+// sixteen bytes per SSE2 step and folds its sums every 5552 bytes, the longest run that cannot
+// overflow 32 bits. Neither allocates.
 
 #include <cstddef>
 #include <cstdint>

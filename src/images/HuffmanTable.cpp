@@ -9,9 +9,10 @@ constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                         193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr std::uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                          6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 SymbolInfo symbolInfo(CodeUse use, int symbol)
@@ -50,7 +51,7 @@ unsigned reverseBits(unsigned code, unsigned length)
 
 bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table)
 {
-    const unsigned root = use == CodeUse::CodeLengths ? kCodeLenRootBits
+    const unsigned root = use == CodeUse::CodeLengths      ? kCodeLenRootBits
                           : use == CodeUse::LiteralLengths ? kLitRootBits
                                                            : kDistRootBits;
     const unsigned rootSize = 1u << root;
@@ -78,12 +79,14 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
         if (!(single || none) || use == CodeUse::CodeLengths) return false;
     }
 
-    for (unsigned i = 0; i < rootSize; ++i) table[i] = KindInvalid;
+    for (unsigned i = 0; i < rootSize; ++i)
+        table[i] = KindInvalid;
     if (used == 0) return true;
 
     // Symbols in canonical order: by code length, then by symbol.
     std::array<std::uint16_t, 16> start{};
-    for (unsigned len = 1; len < 15; ++len) start[len + 1] = std::uint16_t(start[len] + perLength[len]);
+    for (unsigned len = 1; len < 15; ++len)
+        start[len + 1] = std::uint16_t(start[len] + perLength[len]);
     std::array<std::uint16_t, 320> sorted{};
     for (int s = 0; s < count; ++s)
         if (lengths[s]) sorted[start[lengths[s]]++] = std::uint16_t(s);
@@ -115,13 +118,15 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
         const SymbolInfo info = symbolInfo(use, symbol);
         if (l <= root) {
             const std::uint32_t e = info.kind == KindInvalid ? KindInvalid : makeEntry(info, l);
-            for (unsigned idx = reverseBits(code, l); idx < rootSize; idx += 1u << l) table[idx] = e;
+            for (unsigned idx = reverseBits(code, l); idx < rootSize; idx += 1u << l)
+                table[idx] = e;
         } else {
             const unsigned prefix = reverseBits(code >> (l - root), root);
             if (!(table[prefix] & KindSub)) {
                 const unsigned bits = subBits[prefix];
                 table[prefix] = (next << 16) | KindSub | (bits << 8) | root;
-                for (unsigned j = 0; j < (1u << bits); ++j) table[next + j] = KindInvalid;
+                for (unsigned j = 0; j < (1u << bits); ++j)
+                    table[next + j] = KindInvalid;
                 next += 1u << bits;
             }
             const unsigned base = table[prefix] >> 16;
@@ -129,7 +134,8 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
             const unsigned subLength = l - root;
             const unsigned low = reverseBits(code & ((1u << subLength) - 1), subLength);
             const std::uint32_t e = info.kind == KindInvalid ? KindInvalid : makeEntry(info, subLength);
-            for (unsigned idx = low; idx < (1u << bits); idx += 1u << subLength) table[base + idx] = e;
+            for (unsigned idx = low; idx < (1u << bits); idx += 1u << subLength)
+                table[base + idx] = e;
         }
         ++code;
     }

@@ -15,7 +15,8 @@
 
 namespace Huffman {
 
-enum : std::uint32_t {
+enum : std::uint32_t
+{
     KindLiteral = 0,
     KindLength = 0x1000,
     KindEnd = 0x2000,
@@ -41,15 +42,29 @@ constexpr std::size_t kLitTableSize = (1u << kLitRootBits) + 288 * (1u << (15 - 
 constexpr std::size_t kDistTableSize = (1u << kDistRootBits) + 32 * (1u << (15 - kDistRootBits));
 constexpr std::size_t kCodeLenTableSize = 1u << kCodeLenRootBits;
 
-enum class CodeUse { CodeLengths, LiteralLengths, Distances };
+enum class CodeUse
+{
+    CodeLengths,
+    LiteralLengths,
+    Distances
+};
 
 // Builds the table for `count` symbols with the given code lengths (0 = symbol unused). Refuses
 // (returns false) an over-subscribed set, and an incomplete one unless it is a single code of one bit
 // (or, for distances, no code at all), as deflate allows. `table` must hold the size above for the use.
 bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table);
 
-inline std::uint32_t entryTotal(std::uint32_t e) { return e & 0xFF; }
-inline std::uint32_t entryCodeLength(std::uint32_t e) { return (e >> 8) & 0xF; }
-inline std::uint32_t entryValue(std::uint32_t e) { return e >> 16; }
+inline std::uint32_t entryTotal(std::uint32_t e)
+{
+    return e & 0xFF;
+}
+inline std::uint32_t entryCodeLength(std::uint32_t e)
+{
+    return (e >> 8) & 0xF;
+}
+inline std::uint32_t entryValue(std::uint32_t e)
+{
+    return e >> 16;
+}
 
 } // namespace Huffman

@@ -6,6 +6,7 @@
 #include "ServiceError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -20,9 +21,17 @@ inline std::uint64_t load64(const std::uint8_t* p)
     return v;
 }
 
-inline void store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+inline void store64(std::uint8_t* p, std::uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
 
-[[noreturn]] void fail(int number, QStringList arguments = {}) { throw ServiceError(number, std::move(arguments)); }
+std::atomic<bool> g_bmi2Allowed{true};
+
+[[noreturn]] void fail(int number, QStringList arguments = {})
+{
+    throw ServiceError(number, std::move(arguments));
+}
 
 // Distance period used to copy a short-distance match eight bytes at a time (a multiple of the
 // distance that is at least 8 and at most 8 + distance).
@@ -87,8 +96,10 @@ private:
             m_count |= 56;
         } else {
             while (m_count <= 56) {
-                if (m_in < m_end) m_buf |= std::uint64_t(*m_in++) << m_count;
-                else m_pad += 8; // zeros past the end; consuming any of them is an error
+                if (m_in < m_end)
+                    m_buf |= std::uint64_t(*m_in++) << m_count;
+                else
+                    m_pad += 8; // zeros past the end; consuming any of them is an error
                 m_count += 8;
             }
         }
@@ -137,7 +148,9 @@ private:
     void storedBlock();
     void dynamicTables();
     void huffmanBlock(const std::uint32_t* lit, const std::uint32_t* dist);
-    bool fastLoop(const std::uint32_t* lit, const std::uint32_t* dist);
+    [[gnu::always_inline]] inline bool fastLoop(const std::uint32_t* lit, const std::uint32_t* dist);
+    bool fastLoopGeneric(const std::uint32_t* lit, const std::uint32_t* dist);
+    [[gnu::target("bmi2")]] bool fastLoopBmi2(const std::uint32_t* lit, const std::uint32_t* dist);
     bool slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist);
 
     const std::uint8_t* m_in;
@@ -195,7 +208,8 @@ void Inflater::run(Inflate::Format format)
     if (format == Inflate::Format::Zlib) {
         alignToByte();
         std::uint32_t expected = 0;
-        for (int i = 0; i < 4; ++i) expected = (expected << 8) | bits(8);
+        for (int i = 0; i < 4; ++i)
+            expected = (expected << 8) | bits(8);
         if (Checksums::adler32(m_out, m_pos) != expected) fail(ImageMsg::BadAdler);
     }
     if (!m_growing && m_pos != m_limit) fail(ImageMsg::DataTooShort);
@@ -223,9 +237,11 @@ void Inflater::dynamicTables()
     const unsigned hclen = bits(4) + 4;
     if (hlit > 286 || hdist > 30) fail(ImageMsg::HuffmanTable);
 
-    static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static constexpr std::uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::uint8_t codeLengths[19] = {};
-    for (unsigned i = 0; i < hclen; ++i) codeLengths[kOrder[i]] = std::uint8_t(bits(3));
+    for (unsigned i = 0; i < hclen; ++i)
+        codeLengths[kOrder[i]] = std::uint8_t(bits(3));
     std::uint32_t clTable[kCodeLenTableSize];
     if (!build(codeLengths, 19, CodeUse::CodeLengths, clTable)) fail(ImageMsg::HuffmanTable);
 
@@ -262,42 +278,56 @@ void Inflater::dynamicTables()
     if (!build(lengths + hlit, int(hdist), CodeUse::Distances, m_dist)) fail(ImageMsg::HuffmanTable);
 }
 
+// Processors with BMI2 shift by a register count in one cycle (shrx), which shortens the chain from one
+// table look-up to the next; the same loop is compiled twice and chosen once.
+bool Inflater::fastLoopGeneric(const std::uint32_t* lit, const std::uint32_t* dist)
+{
+    return fastLoop(lit, dist);
+}
+bool Inflater::fastLoopBmi2(const std::uint32_t* lit, const std::uint32_t* dist)
+{
+    return fastLoop(lit, dist);
+}
+
 void Inflater::huffmanBlock(const std::uint32_t* lit, const std::uint32_t* dist)
 {
+    static const bool cpuHasBmi2 = __builtin_cpu_supports("bmi2");
+    const bool bmi2 = cpuHasBmi2 && g_bmi2Allowed.load(std::memory_order_relaxed);
     for (;;) {
-        if (fastLoop(lit, dist)) return;
+        if (bmi2 ? fastLoopBmi2(lit, dist) : fastLoopGeneric(lit, dist)) return;
         if (slowSymbol(lit, dist)) return;
     }
 }
 
-// Decodes while at least 16 input bytes and 260 output bytes remain. Returns true at the end of the
-// block; false when it stopped near an end (the slow path takes one symbol, then it resumes).
-bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
+// Decodes while at least 16 input bytes and 262 output bytes remain (two literals and a longest match
+// fit). Returns true at the end of the block; false when it stopped near an end (the slow path takes
+// one symbol, then it resumes).
+inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
 {
-    if (m_end - m_in < 16 || m_limit - m_pos < 260) return false;
+    if (m_end - m_in < 16 || m_limit - m_pos < 262) return false;
     const std::uint8_t* in = m_in;
     const std::uint8_t* const inFastEnd = m_end - 16;
     std::uint8_t* const start = m_out;
     std::uint8_t* out = m_out + m_pos;
-    std::uint8_t* const outFastEnd = m_out + m_limit - 260;
+    std::uint8_t* const outFastEnd = m_out + m_limit - 262;
     std::uint64_t buf = m_buf;
     unsigned count = m_count;
     bool endOfBlock = false;
 
-#define TC_REFILL()                                                                                                    \
-    do {                                                                                                               \
-        buf |= load64(in) << count;                                                                                    \
-        in += (63 - count) >> 3;                                                                                       \
-        count |= 56;                                                                                                   \
+#define TC_REFILL()                                                                                          \
+    do {                                                                                                     \
+        buf |= load64(in) << count;                                                                          \
+        in += (63 - count) >> 3;                                                                             \
+        count |= 56;                                                                                         \
     } while (0)
-#define TC_LOOKUP(table, rootBits, e)                                                                                  \
-    do {                                                                                                               \
-        e = table[buf & ((1u << (rootBits)) - 1)];                                                                     \
-        if (e & KindSub) {                                                                                             \
-            buf >>= (rootBits);                                                                                        \
-            count -= (rootBits);                                                                                       \
-            e = table[entryValue(e) + (buf & ((1u << entryCodeLength(e)) - 1))];                                       \
-        }                                                                                                              \
+#define TC_LOOKUP(table, rootBits, e)                                                                        \
+    do {                                                                                                     \
+        e = table[buf & ((1u << (rootBits)) - 1)];                                                           \
+        if (e & KindSub) {                                                                                   \
+            buf >>= (rootBits);                                                                              \
+            count -= (rootBits);                                                                             \
+            e = table[entryValue(e) + (buf & ((1u << entryCodeLength(e)) - 1))];                             \
+        }                                                                                                    \
     } while (0)
 
     while (in < inFastEnd && out < outFastEnd) {
@@ -313,13 +343,21 @@ bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
                 buf >>= entryTotal(e);
                 count -= entryTotal(e);
                 *out++ = std::uint8_t(entryValue(e));
-                continue;
+                // A third literal still fits in the 56 bits of one refill (3 × 15).
+                TC_LOOKUP(lit, kLitRootBits, e);
+                if ((e & KindMask) == KindLiteral) {
+                    buf >>= entryTotal(e);
+                    count -= entryTotal(e);
+                    *out++ = std::uint8_t(entryValue(e));
+                    continue;
+                }
             }
             TC_REFILL();
         }
         if (e & KindLength) {
             const unsigned total = entryTotal(e);
-            const unsigned length = entryValue(e) + unsigned((buf & ((std::uint64_t(1) << total) - 1)) >> entryCodeLength(e));
+            const unsigned length =
+                entryValue(e) + unsigned((buf & ((std::uint64_t(1) << total) - 1)) >> entryCodeLength(e));
             buf >>= total;
             count -= total;
             std::uint32_t d;
@@ -329,10 +367,12 @@ bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
                 fail(ImageMsg::BadCode);
             }
             const unsigned dtotal = entryTotal(d);
-            const std::size_t distance = entryValue(d) + std::size_t((buf & ((std::uint64_t(1) << dtotal) - 1)) >> entryCodeLength(d));
+            const std::size_t distance =
+                entryValue(d) + std::size_t((buf & ((std::uint64_t(1) << dtotal) - 1)) >> entryCodeLength(d));
             buf >>= dtotal;
             count -= dtotal;
-            if (distance > std::size_t(out - start)) fail(ImageMsg::DistanceTooFar, {QString::number(distance)});
+            if (distance > std::size_t(out - start))
+                fail(ImageMsg::DistanceTooFar, {QString::number(distance)});
             std::uint8_t* dst = out;
             const std::uint8_t* src = out - distance;
             out += length;
@@ -343,9 +383,11 @@ bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
                     src += 8;
                 } while (dst < out);
             } else {
-                for (int k = 0; k < 8; ++k) dst[k] = src[k];
+                for (int k = 0; k < 8; ++k)
+                    dst[k] = src[k];
                 const unsigned period = kPeriod[distance];
-                for (dst += 8; dst < out; dst += 8) store64(dst, load64(dst - period));
+                for (dst += 8; dst < out; dst += 8)
+                    store64(dst, load64(dst - period));
             }
         } else if (e & KindEnd) {
             buf >>= entryTotal(e);
@@ -391,7 +433,8 @@ bool Inflater::slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist)
         fail(ImageMsg::BadCode);
     }
     const unsigned total = entryTotal(e);
-    const unsigned length = entryValue(e) + unsigned((m_buf & ((std::uint64_t(1) << total) - 1)) >> entryCodeLength(e));
+    const unsigned length =
+        entryValue(e) + unsigned((m_buf & ((std::uint64_t(1) << total) - 1)) >> entryCodeLength(e));
     consume(total);
     checkNotPastEnd();
     refill();
@@ -405,13 +448,15 @@ bool Inflater::slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist)
         fail(ImageMsg::BadCode);
     }
     const unsigned dtotal = entryTotal(d);
-    const std::size_t distance = entryValue(d) + std::size_t((m_buf & ((std::uint64_t(1) << dtotal) - 1)) >> entryCodeLength(d));
+    const std::size_t distance =
+        entryValue(d) + std::size_t((m_buf & ((std::uint64_t(1) << dtotal) - 1)) >> entryCodeLength(d));
     consume(dtotal);
     checkNotPastEnd();
     if (distance > m_pos) fail(ImageMsg::DistanceTooFar, {QString::number(distance)});
     ensureRoom(length);
     std::uint8_t* out = m_out + m_pos;
-    for (unsigned i = 0; i < length; ++i) out[i] = out[std::ptrdiff_t(i) - std::ptrdiff_t(distance)];
+    for (unsigned i = 0; i < length; ++i)
+        out[i] = out[std::ptrdiff_t(i) - std::ptrdiff_t(distance)];
     m_pos += length;
     return false;
 }
@@ -420,7 +465,13 @@ bool Inflater::slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist)
 
 namespace Inflate {
 
-void inflateExact(const std::uint8_t* in, std::size_t inSize, Format format, std::uint8_t* out, std::size_t expected)
+void setBmi2Allowed(bool allowed)
+{
+    g_bmi2Allowed = allowed;
+}
+
+void inflateExact(const std::uint8_t* in, std::size_t inSize, Format format, std::uint8_t* out,
+                  std::size_t expected)
 {
     auto inflater = std::make_unique<Inflater>(in, inSize);
     inflater->setExactOutput(out, expected);

@@ -16,7 +16,11 @@
 
 namespace Inflate {
 
-enum class Format { Raw, Zlib };
+enum class Format
+{
+    Raw,
+    Zlib
+};
 
 // Writable bytes the caller of inflateExact leaves after the `expected` bytes of output.
 constexpr std::size_t kSlack = 64;
@@ -30,5 +34,9 @@ void inflateExact(const std::uint8_t* in, std::size_t inSize, Format format, std
 // Decompresses one whole stream of unknown size. Throws ImageMsg::OutputLimit when it would produce
 // more than `maxOutput` bytes, so a small stream cannot make it allocate without bound.
 QByteArray inflate(const std::uint8_t* in, std::size_t inSize, Format format, std::size_t maxOutput);
+
+// The hot loop is built twice, for processors with and without BMI2, and chosen at run time; tests
+// turn the BMI2 one off to run the other.
+void setBmi2Allowed(bool allowed);
 
 } // namespace Inflate

@@ -8,9 +8,15 @@
 
 namespace {
 
-[[noreturn]] void fail(int number, QStringList arguments = {}) { throw ServiceError(number, std::move(arguments)); }
+[[noreturn]] void fail(int number, QStringList arguments = {})
+{
+    throw ServiceError(number, std::move(arguments));
+}
 
-std::uint32_t be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+std::uint32_t be32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
 
 QString chunkName(const std::uint8_t* type)
 {
@@ -22,7 +28,10 @@ QString chunkName(const std::uint8_t* type)
     return name;
 }
 
-bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Chunks read or skipped by name; none of them changes how the picture is decoded.
 constexpr const char* kSkipped[] = {"bKGD", "cHRM", "gAMA", "hIST", "pHYs", "sBIT", "tEXt", "zTXt",
@@ -47,7 +56,8 @@ void readHeader(const std::uint8_t* p, std::uint32_t length, PngHeader& h)
     bool depthOk = false;
     switch (h.colourType) {
     case 0:
-        depthOk = h.bitDepth == 1 || h.bitDepth == 2 || h.bitDepth == 4 || h.bitDepth == 8 || h.bitDepth == 16;
+        depthOk =
+            h.bitDepth == 1 || h.bitDepth == 2 || h.bitDepth == 4 || h.bitDepth == 8 || h.bitDepth == 16;
         break;
     case 3:
         depthOk = h.bitDepth == 1 || h.bitDepth == 2 || h.bitDepth == 4 || h.bitDepth == 8;
@@ -70,10 +80,14 @@ void readHeader(const std::uint8_t* p, std::uint32_t length, PngHeader& h)
 int PngHeader::channels() const
 {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -95,7 +109,8 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
         const std::uint32_t length = be32(file + pos);
         const std::uint8_t* type = file + pos + 4;
         const QString name = chunkName(type);
-        if (length > 0x7FFFFFFFu || size - pos - 8 < std::uint64_t(length) + 4) fail(ImageMsg::Truncated, {name});
+        if (length > 0x7FFFFFFFu || size - pos - 8 < std::uint64_t(length) + 4)
+            fail(ImageMsg::Truncated, {name});
         std::uint8_t* data = file + pos + 8;
         if (Checksums::crc32(type, length + 4) != be32(data + length)) fail(ImageMsg::BadCrc, {name});
         pos += std::size_t(length) + 12;
@@ -142,7 +157,8 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
             case 3:
                 if (!seenPalette) fail(ImageMsg::BadChunkOrder, {name});
                 if (length > std::uint32_t(info.paletteSize)) fail(ImageMsg::BadTransparency);
-                for (std::uint32_t i = 0; i < length; ++i) info.palette[i][3] = data[i];
+                for (std::uint32_t i = 0; i < length; ++i)
+                    info.palette[i][3] = data[i];
                 break;
             case 0:
                 if (length != 2) fail(ImageMsg::BadTransparency);
@@ -151,7 +167,8 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
                 break;
             case 2:
                 if (length != 6) fail(ImageMsg::BadTransparency);
-                for (int i = 0; i < 3; ++i) info.transparent[i] = std::uint16_t(data[2 * i] << 8 | data[2 * i + 1]);
+                for (int i = 0; i < 3; ++i)
+                    info.transparent[i] = std::uint16_t(data[2 * i] << 8 | data[2 * i + 1]);
                 info.hasTransparentColour = true;
                 break;
             default:

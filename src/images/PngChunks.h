@@ -24,7 +24,10 @@ struct PngHeader
     // Bytes between a pixel and the one before it for the row filters (at least 1).
     int filterStride() const { return bitsPerPixel() < 8 ? 1 : bitsPerPixel() / 8; }
     // Bytes of one row of `pixels` pixels, without its filter byte.
-    std::uint64_t rowBytes(std::uint64_t pixels) const { return (pixels * std::uint64_t(bitsPerPixel()) + 7) / 8; }
+    std::uint64_t rowBytes(std::uint64_t pixels) const
+    {
+        return (pixels * std::uint64_t(bitsPerPixel()) + 7) / 8;
+    }
 };
 
 struct PngChunkInfo

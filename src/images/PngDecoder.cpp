@@ -12,7 +12,10 @@
 
 namespace {
 
-[[noreturn]] void fail(int number, QStringList arguments = {}) { throw ServiceError(number, std::move(arguments)); }
+[[noreturn]] void fail(int number, QStringList arguments = {})
+{
+    throw ServiceError(number, std::move(arguments));
+}
 
 struct Pass
 {
@@ -24,7 +27,9 @@ constexpr Pass kWhole = {0, 0, 1, 1};
 
 std::uint64_t passSize(std::uint64_t size, int origin, int spacing)
 {
-    return size > std::uint64_t(origin) ? (size - std::uint64_t(origin) + std::uint64_t(spacing) - 1) / std::uint64_t(spacing) : 0;
+    return size > std::uint64_t(origin)
+               ? (size - std::uint64_t(origin) + std::uint64_t(spacing) - 1) / std::uint64_t(spacing)
+               : 0;
 }
 
 // Bytes of filtered rows (filter byte included) that the image's passes hold.
@@ -39,7 +44,10 @@ std::uint64_t filteredSize(const PngHeader& h)
     return total;
 }
 
-QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
 
 } // namespace
 
@@ -48,16 +56,18 @@ QImage PngDecoder::decode(QByteArray file, Target target, const PngLimits& limit
     auto* bytes = reinterpret_cast<std::uint8_t*>(file.data());
     const PngChunkInfo info = readPngChunks(bytes, std::size_t(file.size()));
     const PngHeader& h = info.header;
-    if (h.width == 0 || h.height == 0 || h.width > std::uint32_t(limits.maxWidth) || h.height > std::uint32_t(limits.maxHeight))
-        fail(ImageMsg::TooLarge, {QString::number(h.width), QString::number(h.height), QString::number(limits.maxWidth),
-                                  QString::number(limits.maxHeight)});
+    if (h.width == 0 || h.height == 0 || h.width > std::uint32_t(limits.maxWidth) ||
+        h.height > std::uint32_t(limits.maxHeight))
+        fail(ImageMsg::TooLarge, {QString::number(h.width), QString::number(h.height),
+                                  QString::number(limits.maxWidth), QString::number(limits.maxHeight)});
 
     const PngPixelLayout layout = target == Target::Rgba8 ? PngPixelLayout::Rgba8888
                                   : h.bitDepth == 16      ? PngPixelLayout::Rgba64
                                                           : PngPixelLayout::Argb32;
     const qint64 imageBytes = qint64(h.width) * h.height * PngRowConverter::bytesPerPixel(layout);
     const std::uint64_t rawSize = filteredSize(h);
-    if (imageBytes > limits.maxBytes) fail(ImageMsg::TooManyBytes, {megabytes(imageBytes), megabytes(limits.maxBytes)});
+    if (imageBytes > limits.maxBytes)
+        fail(ImageMsg::TooManyBytes, {megabytes(imageBytes), megabytes(limits.maxBytes)});
     if (rawSize > std::uint64_t(limits.maxBytes))
         fail(ImageMsg::TooManyBytes, {megabytes(qint64(rawSize)), megabytes(limits.maxBytes)});
 
@@ -84,9 +94,11 @@ QImage PngDecoder::decode(QByteArray file, Target target, const PngLimits& limit
         for (std::uint64_t r = 0; r < rows; ++r) {
             const int filter = rowStart[0];
             std::uint8_t* row = rowStart + 1;
-            if (filter > 4) fail(ImageMsg::BadFilter, {QString::number(filter), QString::number(rowNumber + 1)});
+            if (filter > 4)
+                fail(ImageMsg::BadFilter, {QString::number(filter), QString::number(rowNumber + 1)});
             unfilterPngRow(filter, row, previous, rowBytes, stride);
-            std::uint8_t* out = image.scanLine(int(p.y0 + r * std::uint64_t(p.dy))) + std::size_t(p.x0) * pixelBytes;
+            std::uint8_t* out =
+                image.scanLine(int(p.y0 + r * std::uint64_t(p.dy))) + std::size_t(p.x0) * pixelBytes;
             converter.convert(row, out, int(w), p.dx);
             previous = row;
             rowStart = row + rowBytes;

@@ -24,7 +24,11 @@ struct PngLimits
 class PngDecoder
 {
 public:
-    enum class Target { Display, Rgba8 };
+    enum class Target
+    {
+        Display,
+        Rgba8
+    };
 
     // Decodes a whole PNG file held in memory. Throws ServiceError.
     static QImage decode(QByteArray file, Target target = Target::Display, const PngLimits& limits = {});

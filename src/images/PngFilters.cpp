@@ -20,7 +20,8 @@ inline std::uint8_t paeth(int a, int b, int c)
 
 void subRow(std::uint8_t* row, std::size_t size, int stride)
 {
-    for (std::size_t i = std::size_t(stride); i < size; ++i) row[i] = std::uint8_t(row[i] + row[i - stride]);
+    for (std::size_t i = std::size_t(stride); i < size; ++i)
+        row[i] = std::uint8_t(row[i] + row[i - stride]);
 }
 
 void upRow(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
@@ -33,45 +34,61 @@ void upRow(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(a, b));
     }
 #endif
-    for (; i < size; ++i) row[i] = std::uint8_t(row[i] + prev[i]);
+    for (; i < size; ++i)
+        row[i] = std::uint8_t(row[i] + prev[i]);
 }
 
 void averageRow(std::uint8_t* row, const std::uint8_t* prev, std::size_t size, int stride)
 {
     const std::size_t s = std::size_t(stride);
     if (!prev) {
-        for (std::size_t i = s; i < size; ++i) row[i] = std::uint8_t(row[i] + (row[i - s] >> 1));
+        for (std::size_t i = s; i < size; ++i)
+            row[i] = std::uint8_t(row[i] + (row[i - s] >> 1));
         return;
     }
-    for (std::size_t i = 0; i < s && i < size; ++i) row[i] = std::uint8_t(row[i] + (prev[i] >> 1));
-    for (std::size_t i = s; i < size; ++i) row[i] = std::uint8_t(row[i] + ((row[i - s] + prev[i]) >> 1));
+    for (std::size_t i = 0; i < s && i < size; ++i)
+        row[i] = std::uint8_t(row[i] + (prev[i] >> 1));
+    for (std::size_t i = s; i < size; ++i)
+        row[i] = std::uint8_t(row[i] + ((row[i - s] + prev[i]) >> 1));
 }
 
 void paethRow(std::uint8_t* row, const std::uint8_t* prev, std::size_t size, int stride)
 {
     const std::size_t s = std::size_t(stride);
-    for (std::size_t i = 0; i < s && i < size; ++i) row[i] = std::uint8_t(row[i] + prev[i]);
-    for (std::size_t i = s; i < size; ++i) row[i] = std::uint8_t(row[i] + paeth(row[i - s], prev[i], prev[i - s]));
+    for (std::size_t i = 0; i < s && i < size; ++i)
+        row[i] = std::uint8_t(row[i] + prev[i]);
+    for (std::size_t i = s; i < size; ++i)
+        row[i] = std::uint8_t(row[i] + paeth(row[i - s], prev[i], prev[i - s]));
 }
 
 #if defined(__SSE2__)
-// One pixel of 3 or 4 bytes at a time, in the low lanes of an SSE register.
-template <int N>
-inline __m128i loadPixel(const std::uint8_t* p)
+// One pixel of 3 or 4 bytes at a time, in the low lanes of an SSE register. The bytes are gathered in
+// a general register: a 3-byte memcpy through memory would stall store-to-load forwarding.
+template <int N> inline __m128i loadPixel(const std::uint8_t* p)
 {
-    std::int32_t v = 0;
-    std::memcpy(&v, p, N);
-    return _mm_cvtsi32_si128(v);
+    std::uint32_t v;
+    if constexpr (N == 4) {
+        std::memcpy(&v, p, 4);
+    } else {
+        std::uint16_t low;
+        std::memcpy(&low, p, 2);
+        v = std::uint32_t(low) | std::uint32_t(p[2]) << 16;
+    }
+    return _mm_cvtsi32_si128(std::int32_t(v));
 }
-template <int N>
-inline void storePixel(std::uint8_t* p, __m128i v)
+template <int N> inline void storePixel(std::uint8_t* p, __m128i v)
 {
-    const std::int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, N);
+    const auto x = std::uint32_t(_mm_cvtsi128_si32(v));
+    if constexpr (N == 4) {
+        std::memcpy(p, &x, 4);
+    } else {
+        const auto low = std::uint16_t(x);
+        std::memcpy(p, &low, 2);
+        p[2] = std::uint8_t(x >> 16);
+    }
 }
 
-template <int N>
-void subRowSimd(std::uint8_t* row, std::size_t size)
+template <int N> void subRowSimd(std::uint8_t* row, std::size_t size)
 {
     __m128i a = _mm_setzero_si128();
     for (std::size_t i = 0; i + N <= size; i += N) {
@@ -80,8 +97,7 @@ void subRowSimd(std::uint8_t* row, std::size_t size)
     }
 }
 
-template <int N>
-void averageRowSimd(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
+template <int N> void averageRowSimd(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
 {
     const __m128i one = _mm_set1_epi8(1);
     __m128i a = _mm_setzero_si128();
@@ -94,8 +110,7 @@ void averageRowSimd(std::uint8_t* row, const std::uint8_t* prev, std::size_t siz
     }
 }
 
-template <int N>
-void paethRowSimd(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
+template <int N> void paethRowSimd(std::uint8_t* row, const std::uint8_t* prev, std::size_t size)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero; // 16-bit lanes

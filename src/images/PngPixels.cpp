@@ -12,8 +12,14 @@ namespace {
 struct OutArgb32
 {
     using P = std::uint32_t;
-    static P from8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
-    static P from16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) { return from8(r >> 8, g >> 8, b >> 8, a >> 8); }
+    static P from8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+    {
+        return a << 24 | r << 16 | g << 8 | b;
+    }
+    static P from16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+    {
+        return from8(r >> 8, g >> 8, b >> 8, a >> 8);
+    }
 };
 
 struct OutRgba8888
@@ -21,20 +27,34 @@ struct OutRgba8888
     using P = std::uint32_t; // bytes R, G, B, A in memory
     static P from8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
     {
-        if constexpr (std::endian::native == std::endian::little) return a << 24 | b << 16 | g << 8 | r;
-        else return r << 24 | g << 16 | b << 8 | a;
+        if constexpr (std::endian::native == std::endian::little)
+            return a << 24 | b << 16 | g << 8 | r;
+        else
+            return r << 24 | g << 16 | b << 8 | a;
     }
-    static P from16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) { return from8(r >> 8, g >> 8, b >> 8, a >> 8); }
+    static P from16(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+    {
+        return from8(r >> 8, g >> 8, b >> 8, a >> 8);
+    }
 };
 
 struct OutRgba64
 {
     using P = std::uint64_t; // four native 16-bit values R, G, B, A
-    static P from16(std::uint64_t r, std::uint64_t g, std::uint64_t b, std::uint64_t a) { return a << 48 | b << 32 | g << 16 | r; }
-    static P from8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) { return from16(r * 257, g * 257, b * 257, a * 257); }
+    static P from16(std::uint64_t r, std::uint64_t g, std::uint64_t b, std::uint64_t a)
+    {
+        return a << 48 | b << 32 | g << 16 | r;
+    }
+    static P from8(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a)
+    {
+        return from16(r * 257, g * 257, b * 257, a * 257);
+    }
 };
 
-inline std::uint32_t be16(const std::uint8_t* p) { return std::uint32_t(p[0]) << 8 | p[1]; }
+inline std::uint32_t be16(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 8 | p[1];
+}
 
 [[noreturn]] void badIndex(const PngRowConverter& c, const std::uint8_t* row, int width)
 {
@@ -44,7 +64,8 @@ inline std::uint32_t be16(const std::uint8_t* p) { return std::uint32_t(p[0]) <<
         const int bit = i * depth;
         const int index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
         if (index >= c.m_indexLimit)
-            throw ServiceError(ImageMsg::PaletteIndex, {QString::number(index), QString::number(c.m_indexLimit)});
+            throw ServiceError(ImageMsg::PaletteIndex,
+                               {QString::number(index), QString::number(c.m_indexLimit)});
     }
     throw ServiceError(ImageMsg::PaletteIndex, {QString(), QString::number(c.m_indexLimit)});
 }
@@ -113,7 +134,8 @@ void rgbRow(const PngRowConverter& c, const std::uint8_t* row, std::uint8_t* out
     const int s = kStep ? kStep : step;
     if constexpr (kDepth == 8) {
         if (!c.m_hasTransparent) {
-            for (int i = 0; i < width; ++i) d[i * s] = Out::from8(row[3 * i], row[3 * i + 1], row[3 * i + 2], 255);
+            for (int i = 0; i < width; ++i)
+                d[i * s] = Out::from8(row[3 * i], row[3 * i + 1], row[3 * i + 2], 255);
             return;
         }
         const std::uint32_t tr = c.m_transparent[0], tg = c.m_transparent[1], tb = c.m_transparent[2];
@@ -141,16 +163,17 @@ void rgbaRow(const PngRowConverter&, const std::uint8_t* row, std::uint8_t* out,
         if constexpr (kStep == 1 && std::is_same_v<Out, OutRgba8888>) {
             std::memcpy(out, row, std::size_t(width) * 4);
         } else {
-            for (int i = 0; i < width; ++i) d[i * s] = Out::from8(row[4 * i], row[4 * i + 1], row[4 * i + 2], row[4 * i + 3]);
+            for (int i = 0; i < width; ++i)
+                d[i * s] = Out::from8(row[4 * i], row[4 * i + 1], row[4 * i + 2], row[4 * i + 3]);
         }
     } else {
         for (int i = 0; i < width; ++i)
-            d[i * s] = Out::from16(be16(row + 8 * i), be16(row + 8 * i + 2), be16(row + 8 * i + 4), be16(row + 8 * i + 6));
+            d[i * s] = Out::from16(be16(row + 8 * i), be16(row + 8 * i + 2), be16(row + 8 * i + 4),
+                                   be16(row + 8 * i + 6));
     }
 }
 
-template <class Out, int kStep>
-PngRowConverter::RowFunction pick(const PngHeader& h)
+template <class Out, int kStep> PngRowConverter::RowFunction pick(const PngHeader& h)
 {
     const int depth = h.bitDepth;
     switch (h.colourType) {
@@ -159,10 +182,14 @@ PngRowConverter::RowFunction pick(const PngHeader& h)
         [[fallthrough]];
     case 3:
         switch (depth) {
-        case 1: return tableRow<Out, kStep, 1>;
-        case 2: return tableRow<Out, kStep, 2>;
-        case 4: return tableRow<Out, kStep, 4>;
-        default: return tableRow<Out, kStep, 8>;
+        case 1:
+            return tableRow<Out, kStep, 1>;
+        case 2:
+            return tableRow<Out, kStep, 2>;
+        case 4:
+            return tableRow<Out, kStep, 4>;
+        default:
+            return tableRow<Out, kStep, 8>;
         }
     case 2:
         return depth == 8 ? rgbRow<Out, kStep, 8> : rgbRow<Out, kStep, 16>;
@@ -173,13 +200,13 @@ PngRowConverter::RowFunction pick(const PngHeader& h)
     }
 }
 
-template <class Out>
-void fillTable(PngRowConverter& c, const PngChunkInfo& info)
+template <class Out> void fillTable(PngRowConverter& c, const PngChunkInfo& info)
 {
     const PngHeader& h = c.m_header;
     if (h.colourType == 3) {
         for (int i = 0; i < info.paletteSize; ++i)
-            c.m_table[i] = Out::from8(info.palette[i][0], info.palette[i][1], info.palette[i][2], info.palette[i][3]);
+            c.m_table[i] =
+                Out::from8(info.palette[i][0], info.palette[i][1], info.palette[i][2], info.palette[i][3]);
         c.m_indexLimit = info.paletteSize;
     } else if (h.colourType == 0 && h.bitDepth <= 8) {
         const int levels = 1 << h.bitDepth;
@@ -230,9 +257,12 @@ void PngRowConverter::convert(const std::uint8_t* row, std::uint8_t* out, int wi
 QImage::Format PngRowConverter::imageFormat(PngPixelLayout layout)
 {
     switch (layout) {
-    case PngPixelLayout::Argb32: return QImage::Format_ARGB32;
-    case PngPixelLayout::Rgba8888: return QImage::Format_RGBA8888;
-    case PngPixelLayout::Rgba64: return QImage::Format_RGBA64;
+    case PngPixelLayout::Argb32:
+        return QImage::Format_ARGB32;
+    case PngPixelLayout::Rgba8888:
+        return QImage::Format_RGBA8888;
+    case PngPixelLayout::Rgba64:
+        return QImage::Format_RGBA64;
     }
     return QImage::Format_Invalid;
 }

@@ -13,7 +13,8 @@
 
 #include <array>
 
-enum class PngPixelLayout {
+enum class PngPixelLayout
+{
     Argb32,   // QImage::Format_ARGB32
     Rgba8888, // QImage::Format_RGBA8888: R, G, B, A bytes
     Rgba64,   // QImage::Format_RGBA64

@@ -1,9 +1,9 @@
 // Our inflate against zlib: the same streams decoded by both must give the same bytes, and every broken
 // stream must be refused with its own message.
 
+#include "Inflate.h"
 #include "DeflateWriter.h"
 #include "ImageMessages.h"
-#include "Inflate.h"
 #include "ServiceError.h"
 
 #include <QFile>
@@ -17,7 +17,10 @@
 
 namespace {
 
-const std::uint8_t* u8(const QByteArray& a) { return reinterpret_cast<const std::uint8_t*>(a.constData()); }
+const std::uint8_t* u8(const QByteArray& a)
+{
+    return reinterpret_cast<const std::uint8_t*>(a.constData());
+}
 
 QByteArray zlibCompress(const QByteArray& data, int level, int strategy, bool raw)
 {
@@ -58,14 +61,16 @@ QByteArray randomBytes(qsizetype n, quint32 seed)
 {
     QRandomGenerator rng(seed);
     QByteArray a(n, '\0');
-    for (auto& c : a) c = char(rng.bounded(256));
+    for (auto& c : a)
+        c = char(rng.bounded(256));
     return a;
 }
 
 QByteArray repeating(qsizetype n, qsizetype period)
 {
     QByteArray a(n, '\0');
-    for (qsizetype i = 0; i < n; ++i) a[i] = char("abcdefghijklmnop"[i % period] + (i / 4096) % 3);
+    for (qsizetype i = 0; i < n; ++i)
+        a[i] = char("abcdefghijklmnop"[i % period] + (i / 4096) % 3);
     return a;
 }
 
@@ -79,7 +84,8 @@ QByteArray sourceText()
 {
     const QByteArray root = qgetenv("TOOLCRIB_SOURCE_DIR");
     QByteArray all;
-    for (const char* name : {"/src/images/Inflate.cpp", "/src/images/PngChunks.cpp", "/src/images/HuffmanTable.cpp"})
+    for (const char* name :
+         {"/src/images/Inflate.cpp", "/src/images/PngChunks.cpp", "/src/images/HuffmanTable.cpp"})
         all += fileBytes(QString::fromUtf8(root + name));
     return all;
 }
@@ -101,7 +107,11 @@ const Sample kSamples[] = {
     {"period 13", [] { return repeating(100'000, 13); }},
     {"source text", [] { return sourceText(); }},
     {"this program", [] { return fileBytes(QStringLiteral("/proc/self/exe")).left(3'000'000); }},
-    {"random then repeated", [] { const QByteArray r = randomBytes(40'000, 2); return r + r + r.left(5000); }},
+    {"random then repeated",
+     [] {
+         const QByteArray r = randomBytes(40'000, 2);
+         return r + r + r.left(5000);
+     }},
 };
 
 struct Setting
@@ -112,29 +122,40 @@ struct Setting
 };
 
 const Setting kSettings[] = {
-    {"stored", 0, Z_DEFAULT_STRATEGY}, {"fast", 1, Z_DEFAULT_STRATEGY}, {"default", 6, Z_DEFAULT_STRATEGY},
-    {"best", 9, Z_DEFAULT_STRATEGY},   {"fixed", 6, Z_FIXED},            {"huffman only", 6, Z_HUFFMAN_ONLY},
+    {"stored", 0, Z_DEFAULT_STRATEGY},
+    {"fast", 1, Z_DEFAULT_STRATEGY},
+    {"default", 6, Z_DEFAULT_STRATEGY},
+    {"best", 9, Z_DEFAULT_STRATEGY},
+    {"fixed", 6, Z_FIXED},
+    {"huffman only", 6, Z_HUFFMAN_ONLY},
     {"rle", 9, Z_RLE},
 };
 
 TEST(InflateTest, decodesWhatZlibCompressesInEverySetting)
 {
-    for (const Sample& sample : kSamples) {
-        const QByteArray data = sample.make();
-        ASSERT_TRUE(sample.name == std::string("empty") || !data.isEmpty()) << sample.name;
-        for (const Setting& setting : kSettings) {
-            for (bool raw : {false, true}) {
-                SCOPED_TRACE(std::string(sample.name) + ", " + setting.name + (raw ? ", raw" : ", zlib"));
-                const QByteArray stream = zlibCompress(data, setting.level, setting.strategy, raw);
-                const auto format = raw ? Inflate::Format::Raw : Inflate::Format::Zlib;
-                EXPECT_EQ(Inflate::inflate(u8(stream), std::size_t(stream.size()), format, 64 << 20), data);
+    for (bool bmi2 : {true, false}) {
+        Inflate::setBmi2Allowed(bmi2);
+        for (const Sample& sample : kSamples) {
+            const QByteArray data = sample.make();
+            ASSERT_TRUE(sample.name == std::string("empty") || !data.isEmpty()) << sample.name;
+            for (const Setting& setting : kSettings) {
+                for (bool raw : {false, true}) {
+                    SCOPED_TRACE(std::string(sample.name) + ", " + setting.name + (raw ? ", raw" : ", zlib") +
+                                 (bmi2 ? ", BMI2" : ""));
+                    const QByteArray stream = zlibCompress(data, setting.level, setting.strategy, raw);
+                    const auto format = raw ? Inflate::Format::Raw : Inflate::Format::Zlib;
+                    EXPECT_EQ(Inflate::inflate(u8(stream), std::size_t(stream.size()), format, 64 << 20),
+                              data);
 
-                std::vector<std::uint8_t> exact(std::size_t(data.size()) + Inflate::kSlack);
-                Inflate::inflateExact(u8(stream), std::size_t(stream.size()), format, exact.data(), std::size_t(data.size()));
-                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(exact.data()), data.size()), data);
+                    std::vector<std::uint8_t> exact(std::size_t(data.size()) + Inflate::kSlack);
+                    Inflate::inflateExact(u8(stream), std::size_t(stream.size()), format, exact.data(),
+                                          std::size_t(data.size()));
+                    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(exact.data()), data.size()), data);
+                }
             }
         }
     }
+    Inflate::setBmi2Allowed(true);
 }
 
 // Streams zlib's compressor never writes: our encoder puts the matches where the window's edges are.
@@ -161,7 +182,8 @@ TEST(InflateTest, agreesWithZlibOnMatchesAtTheWindowEdges)
          [&](DeflateWriter& w, QByteArray& expect) {
              w.bits(1, 1);
              w.bits(1, 2);
-             for (char c : QByteArray("0123456789")) w.fixedLiteral(std::uint8_t(c));
+             for (char c : QByteArray("0123456789"))
+                 w.fixedLiteral(std::uint8_t(c));
              w.fixedMatch(10, 10);
              w.fixedEndOfBlock();
              expect = "01234567890123456789";
@@ -177,7 +199,8 @@ TEST(InflateTest, agreesWithZlibOnMatchesAtTheWindowEdges)
                  }
                  for (int len : {3, 9, 258}) {
                      w.fixedMatch(len, d);
-                     for (int i = 0; i < len; ++i) expect += expect[expect.size() - d];
+                     for (int i = 0; i < len; ++i)
+                         expect += expect[expect.size() - d];
                  }
              }
              w.fixedEndOfBlock();
@@ -199,11 +222,13 @@ TEST(InflateTest, agreesWithZlibOnMatchesAtTheWindowEdges)
         QByteArray reference;
         ASSERT_TRUE(zlibInflate(stream, false, reference));
         ASSERT_EQ(reference, expect);
-        EXPECT_EQ(Inflate::inflate(u8(stream), std::size_t(stream.size()), Inflate::Format::Zlib, 1 << 20), expect);
+        EXPECT_EQ(Inflate::inflate(u8(stream), std::size_t(stream.size()), Inflate::Format::Zlib, 1 << 20),
+                  expect);
     }
 }
 
-int errorOf(const QByteArray& stream, Inflate::Format format = Inflate::Format::Zlib, std::size_t limit = 1 << 20)
+int errorOf(const QByteArray& stream, Inflate::Format format = Inflate::Format::Zlib,
+            std::size_t limit = 1 << 20)
 {
     try {
         Inflate::inflate(u8(stream), std::size_t(stream.size()), format, limit);
@@ -231,7 +256,8 @@ TEST(InflateTest, refusesBrokenStreamsWithTheirMessage)
         w.bits(std::uint32_t(hlit - 257), 5);
         w.bits(std::uint32_t(hdist - 1), 5);
         w.bits(std::uint32_t(clLengths.size() - 4), 4);
-        for (int l : clLengths) w.bits(std::uint32_t(l), 3);
+        for (int l : clLengths)
+            w.bits(std::uint32_t(l), 3);
         lengths(w);
         return w.zlib({});
     };
@@ -246,40 +272,83 @@ TEST(InflateTest, refusesBrokenStreamsWithTheirMessage)
         int message;
     };
     const Case cases[] = {
-        {"block type 3", [] { DeflateWriter w; w.bits(1, 1); w.bits(3, 2); return w.zlib({}); }(), ImageMsg::BadBlockType},
-        {"stored length and its complement disagree", QByteArray("\x78\x01\x01\x03\x00\x00\x00" "abc", 10), ImageMsg::BadStoredLength},
-        {"stored block shorter than its length", QByteArray("\x78\x01\x01\x05\x00\xfa\xff" "ab", 9), ImageMsg::StreamTruncated},
-        {"literal/length symbol 286", fixedBlock([](DeflateWriter& w) { w.fixedSymbol(286); }), ImageMsg::BadCode},
-        {"distance symbol 30", fixedBlock([](DeflateWriter& w) { w.fixedLiteral('a'); w.fixedSymbol(257); w.code(30, 5); }),
+        {"block type 3",
+         [] {
+             DeflateWriter w;
+             w.bits(1, 1);
+             w.bits(3, 2);
+             return w.zlib({});
+         }(),
+         ImageMsg::BadBlockType},
+        {"stored length and its complement disagree",
+         QByteArray("\x78\x01\x01\x03\x00\x00\x00"
+                    "abc",
+                    10),
+         ImageMsg::BadStoredLength},
+        {"stored block shorter than its length",
+         QByteArray("\x78\x01\x01\x05\x00\xfa\xff"
+                    "ab",
+                    9),
+         ImageMsg::StreamTruncated},
+        {"literal/length symbol 286", fixedBlock([](DeflateWriter& w) { w.fixedSymbol(286); }),
          ImageMsg::BadCode},
-        {"distance before the first byte", fixedBlock([](DeflateWriter& w) { w.fixedLiteral('a'); w.fixedMatch(3, 2); }),
+        {"distance symbol 30", fixedBlock([](DeflateWriter& w) {
+             w.fixedLiteral('a');
+             w.fixedSymbol(257);
+             w.code(30, 5);
+         }),
+         ImageMsg::BadCode},
+        {"distance before the first byte", fixedBlock([](DeflateWriter& w) {
+             w.fixedLiteral('a');
+             w.fixedMatch(3, 2);
+         }),
          ImageMsg::DistanceTooFar},
-        {"match as the first symbol", fixedBlock([](DeflateWriter& w) { w.fixedMatch(3, 1); }), ImageMsg::DistanceTooFar},
-        {"over-subscribed code-length code", dynamicBlock(257, 1, std::vector<int>(19, 1), [](DeflateWriter&) {}),
+        {"match as the first symbol", fixedBlock([](DeflateWriter& w) { w.fixedMatch(3, 1); }),
+         ImageMsg::DistanceTooFar},
+        {"over-subscribed code-length code",
+         dynamicBlock(257, 1, std::vector<int>(19, 1), [](DeflateWriter&) {}), ImageMsg::HuffmanTable},
+        {"incomplete code-length code", dynamicBlock(257, 1, {0, 0, 0, 2}, [](DeflateWriter&) {}),
          ImageMsg::HuffmanTable},
-        {"incomplete code-length code", dynamicBlock(257, 1, {0, 0, 0, 2}, [](DeflateWriter&) {}), ImageMsg::HuffmanTable},
-        {"repeat with nothing before it", dynamicBlock(257, 1, {2, 2, 1, 0}, [](DeflateWriter& w) { w.code(2, 2); w.bits(0, 2); }),
+        {"repeat with nothing before it",
+         dynamicBlock(257, 1, {2, 2, 1, 0},
+                      [](DeflateWriter& w) {
+                          w.code(2, 2);
+                          w.bits(0, 2);
+                      }),
          ImageMsg::HuffmanTable},
-        {"no end-of-block code", dynamicBlock(257, 1, twoSymbols,
-                                              [](DeflateWriter& w) {
-                                                  // 138 + 119 zeros cover 0–256, then one distance code
-                                                  w.code(1, 1); w.bits(127, 7);
-                                                  w.code(1, 1); w.bits(108, 7);
-                                                  w.code(0, 1);
-                                              }),
+        {"no end-of-block code",
+         dynamicBlock(257, 1, twoSymbols,
+                      [](DeflateWriter& w) {
+                          // 138 + 119 zeros cover 0–256, then one distance code
+                          w.code(1, 1);
+                          w.bits(127, 7);
+                          w.code(1, 1);
+                          w.bits(108, 7);
+                          w.code(0, 1);
+                      }),
          ImageMsg::HuffmanTable},
-        {"repeat running past the last code", dynamicBlock(257, 1, twoSymbols,
-                                                           [](DeflateWriter& w) {
-                                                               w.code(1, 1); w.bits(127, 7);
-                                                               w.code(1, 1); w.bits(127, 7);
-                                                           }),
+        {"repeat running past the last code",
+         dynamicBlock(257, 1, twoSymbols,
+                      [](DeflateWriter& w) {
+                          w.code(1, 1);
+                          w.bits(127, 7);
+                          w.code(1, 1);
+                          w.bits(127, 7);
+                      }),
          ImageMsg::HuffmanTable},
-        {"too many literal/length codes", dynamicBlock(287, 1, twoSymbols, [](DeflateWriter&) {}), ImageMsg::HuffmanTable},
+        {"too many literal/length codes", dynamicBlock(287, 1, twoSymbols, [](DeflateWriter&) {}),
+         ImageMsg::HuffmanTable},
         {"compression method 7", QByteArray("\x77\x01\x03\x00", 4), ImageMsg::BadZlibHeader},
         {"window larger than 32 KB", QByteArray("\x88\x1c\x03\x00", 4), ImageMsg::BadZlibHeader},
         {"header check bits wrong", QByteArray("\x78\x02\x03\x00", 4), ImageMsg::BadZlibHeader},
-        {"preset dictionary", QByteArray("\x78\x20\x03\x00", 4) /* 0x7820 % 31 == 0 */, ImageMsg::PresetDictionary},
-        {"Adler-32 wrong", [] { QByteArray s = zlibCompress("hello hello hello", 6, Z_DEFAULT_STRATEGY, false); s[s.size() - 1] = char(s.back() ^ 1); return s; }(),
+        {"preset dictionary", QByteArray("\x78\x20\x03\x00", 4) /* 0x7820 % 31 == 0 */,
+         ImageMsg::PresetDictionary},
+        {"Adler-32 wrong",
+         [] {
+             QByteArray s = zlibCompress("hello hello hello", 6, Z_DEFAULT_STRATEGY, false);
+             s[s.size() - 1] = char(s.back() ^ 1);
+             return s;
+         }(),
          ImageMsg::BadAdler},
         {"empty input", QByteArray(), ImageMsg::StreamTruncated},
     };
@@ -296,7 +365,8 @@ TEST(InflateTest, refusesEveryTruncationOfAValidStream)
     const QByteArray data = repeating(5000, 7) + randomBytes(3000, 3);
     for (int level : {0, 6}) {
         const QByteArray stream = zlibCompress(data, level, Z_DEFAULT_STRATEGY, false);
-        for (qsizetype n = 0; n < stream.size(); ++n) ASSERT_EQ(errorOf(stream.left(n)), ImageMsg::StreamTruncated) << "cut at " << n;
+        for (qsizetype n = 0; n < stream.size(); ++n)
+            ASSERT_EQ(errorOf(stream.left(n)), ImageMsg::StreamTruncated) << "cut at " << n;
     }
 }
 
@@ -314,7 +384,8 @@ TEST(InflateTest, exactOutputRefusesStreamsOfAnotherLength)
     std::vector<std::uint8_t> out(20'000 + Inflate::kSlack);
     const auto run = [&](std::size_t expected) {
         try {
-            Inflate::inflateExact(u8(stream), std::size_t(stream.size()), Inflate::Format::Zlib, out.data(), expected);
+            Inflate::inflateExact(u8(stream), std::size_t(stream.size()), Inflate::Format::Zlib, out.data(),
+                                  expected);
         } catch (const ServiceError& e) {
             return e.messageNumber();
         }

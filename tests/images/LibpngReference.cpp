@@ -15,7 +15,8 @@ struct WriteBuffer
 
 void writeData(png_structp png, png_bytep data, png_size_t size)
 {
-    static_cast<WriteBuffer*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), qsizetype(size));
+    static_cast<WriteBuffer*>(png_get_io_ptr(png))
+        ->bytes.append(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 void flushData(png_structp) {}
 
@@ -61,18 +62,23 @@ void fillPicture(PngPicture& p, unsigned seed)
     if (p.colourType == 3) {
         paletteSize = 1 + int(rng.bounded(1 << p.bitDepth));
         p.palette.resize(std::size_t(paletteSize) * 3);
-        for (auto& v : p.palette) v = std::uint8_t(rng.bounded(256));
+        for (auto& v : p.palette)
+            v = std::uint8_t(rng.bounded(256));
     }
     const int channelCount = channels(p.colourType);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             for (int c = 0; c < channelCount; ++c) {
                 int v;
-                if (p.colourType == 3) v = int(rng.bounded(paletteSize));
-                else if (rng.bounded(4) == 0) v = int(rng.bounded(maxSample + 1)); // noise
-                else v = ((x * 7 + y * 3 + c * 50) * (maxSample / 64 + 1)) % (maxSample + 1); // gradient
+                if (p.colourType == 3)
+                    v = int(rng.bounded(paletteSize));
+                else if (rng.bounded(4) == 0)
+                    v = int(rng.bounded(maxSample + 1)); // noise
+                else
+                    v = ((x * 7 + y * 3 + c * 50) * (maxSample / 64 + 1)) % (maxSample + 1); // gradient
                 if (p.hasTransparentColour && rng.bounded(5) == 0) v = p.transparent[c];
-                const std::size_t bit = std::size_t(y) * rowBytes * 8 + std::size_t(x * channelCount + c) * p.bitDepth;
+                const std::size_t bit =
+                    std::size_t(y) * rowBytes * 8 + std::size_t(x * channelCount + c) * p.bitDepth;
                 if (p.bitDepth == 16) {
                     p.samples[bit / 8] = std::uint8_t(v >> 8);
                     p.samples[bit / 8 + 1] = std::uint8_t(v);
@@ -117,15 +123,16 @@ QByteArray encode(const PngPicture& p)
     png_write_info(png, info);
     const std::size_t rowBytes = p.samples.size() / std::size_t(p.height);
     std::vector<png_bytep> rows(static_cast<std::size_t>(p.height));
-    for (int y = 0; y < p.height; ++y) rows[std::size_t(y)] = const_cast<png_bytep>(p.samples.data() + std::size_t(y) * rowBytes);
+    for (int y = 0; y < p.height; ++y)
+        rows[std::size_t(y)] = const_cast<png_bytep>(p.samples.data() + std::size_t(y) * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out.bytes;
 }
 
-bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>& pixels, int& width, int& height,
-                QByteArray* error)
+bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>& pixels, int& width,
+                int& height, QByteArray* error)
 {
     QByteArray message;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &message, errorHandler, warningHandler);
@@ -143,7 +150,8 @@ bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>&
     png_set_expand(png);
     if (depth == 16 && !sixteen) png_set_strip_16(png);
     if (depth < 16 && sixteen) png_set_expand_16(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_add_alpha(png, sixteen ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     if (sixteen) png_set_swap(png); // native little-endian samples
@@ -154,7 +162,8 @@ bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>&
     const std::size_t rowBytes = png_get_rowbytes(png, info);
     pixels.assign(rowBytes * std::size_t(height), 0);
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) rows[std::size_t(y)] = pixels.data() + std::size_t(y) * rowBytes;
+    for (int y = 0; y < height; ++y)
+        rows[std::size_t(y)] = pixels.data() + std::size_t(y) * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -15,12 +15,12 @@ struct PngPicture
     int colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     int bitDepth = 8;
     bool interlaced = false;
-    int filters = 0xF8;                    // libpng's PNG_FILTER_* mask; one bit forces that filter
-    std::vector<std::uint8_t> samples;     // packed rows as the file holds them, 16-bit big-endian
-    std::vector<std::uint8_t> palette;     // RGB triples
+    int filters = 0xF8;                     // libpng's PNG_FILTER_* mask; one bit forces that filter
+    std::vector<std::uint8_t> samples;      // packed rows as the file holds them, 16-bit big-endian
+    std::vector<std::uint8_t> palette;      // RGB triples
     std::vector<std::uint8_t> paletteAlpha; // tRNS for palettes
     bool hasTransparentColour = false;
-    std::uint16_t transparent[3] = {};     // grey, or R G B
+    std::uint16_t transparent[3] = {}; // grey, or R G B
 };
 
 namespace LibpngReference {
@@ -33,7 +33,7 @@ QByteArray encode(const PngPicture& p);
 
 // Decodes to RGBA, 8 bits (16-bit samples cut to their high byte by png_set_strip_16) or 16 bits
 // (native-endian uint16 per sample). Returns false, with libpng's message, when libpng refuses.
-bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>& pixels, int& width, int& height,
-                QByteArray* error = nullptr);
+bool decodeRgba(const QByteArray& file, bool sixteen, std::vector<std::uint8_t>& pixels, int& width,
+                int& height, QByteArray* error = nullptr);
 
 } // namespace LibpngReference

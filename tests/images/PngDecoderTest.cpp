@@ -2,8 +2,8 @@
 // and bit depth, with and without interlacing, sizes from 1x1 to 257x33, each filter forced on every row,
 // palettes with tRNS, transparent colours, 16-bit samples.
 
-#include "LibpngReference.h"
 #include "PngDecoder.h"
+#include "LibpngReference.h"
 #include "ServiceError.h"
 
 #include <png.h>
@@ -25,8 +25,9 @@ struct Filter
     const char* name;
     int mask;
 };
-constexpr Filter kFilters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
-                               {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"chosen per row", PNG_ALL_FILTERS}};
+constexpr Filter kFilters[] = {{"none", PNG_FILTER_NONE},   {"sub", PNG_FILTER_SUB},
+                               {"up", PNG_FILTER_UP},       {"average", PNG_FILTER_AVG},
+                               {"paeth", PNG_FILTER_PAETH}, {"chosen per row", PNG_ALL_FILTERS}};
 
 struct Kind
 {
@@ -34,10 +35,10 @@ struct Kind
     bool transparency; // tRNS: palette alpha, or a transparent colour
 };
 constexpr Kind kKinds[] = {
-    {0, 1, false},  {0, 2, false},  {0, 4, false},  {0, 8, false},  {0, 16, false}, {0, 1, true},   {0, 4, true},
-    {0, 8, true},   {0, 16, true},  {2, 8, false},  {2, 16, false}, {2, 8, true},   {2, 16, true},  {3, 1, false},
-    {3, 2, false},  {3, 4, false},  {3, 8, false},  {3, 2, true},   {3, 8, true},   {4, 8, false},  {4, 16, false},
-    {6, 8, false},  {6, 16, false},
+    {0, 1, false}, {0, 2, false}, {0, 4, false},  {0, 8, false}, {0, 16, false}, {0, 1, true},
+    {0, 4, true},  {0, 8, true},  {0, 16, true},  {2, 8, false}, {2, 16, false}, {2, 8, true},
+    {2, 16, true}, {3, 1, false}, {3, 2, false},  {3, 4, false}, {3, 8, false},  {3, 2, true},
+    {3, 8, true},  {4, 8, false}, {4, 16, false}, {6, 8, false}, {6, 16, false},
 };
 
 PngPicture makePicture(const Kind& k, const Size& s, bool interlaced, int filters, unsigned seed)
@@ -60,7 +61,8 @@ PngPicture makePicture(const Kind& k, const Size& s, bool interlaced, int filter
     if (k.transparency && k.colourType == 3) {
         // Alpha for some of the entries only; the rest stay opaque.
         const std::size_t entries = p.palette.size() / 3;
-        for (std::size_t i = 0; i < (entries + 1) / 2; ++i) p.paletteAlpha.push_back(std::uint8_t(i * 97 % 256));
+        for (std::size_t i = 0; i < (entries + 1) / 2; ++i)
+            p.paletteAlpha.push_back(std::uint8_t(i * 97 % 256));
     }
     return p;
 }
@@ -68,8 +70,8 @@ PngPicture makePicture(const Kind& k, const Size& s, bool interlaced, int filter
 std::string describe(const Kind& k, const Size& s, bool interlaced, const Filter& f)
 {
     return "colour type " + std::to_string(k.colourType) + ", depth " + std::to_string(k.bitDepth) +
-           (k.transparency ? ", tRNS" : "") + ", " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-           (interlaced ? ", interlaced" : "") + ", filter " + f.name;
+           (k.transparency ? ", tRNS" : "") + ", " + std::to_string(s.width) + "x" +
+           std::to_string(s.height) + (interlaced ? ", interlaced" : "") + ", filter " + f.name;
 }
 
 // Our pixel in the reference's layout (RGBA bytes, or RGBA native uint16).
@@ -86,7 +88,8 @@ void ourPixel(const QImage& image, int x, int y, std::uint16_t out[4])
     }
     case QImage::Format_RGBA8888: {
         const std::uint8_t* p = image.constScanLine(y) + 4 * x;
-        for (int i = 0; i < 4; ++i) out[i] = p[i];
+        for (int i = 0; i < 4; ++i)
+            out[i] = p[i];
         return;
     }
     case QImage::Format_RGBA64: {
@@ -99,7 +102,8 @@ void ourPixel(const QImage& image, int x, int y, std::uint16_t out[4])
 }
 
 // Empty when equal; else the first differing pixel.
-std::string compare(const QImage& ours, const std::vector<std::uint8_t>& theirs, int width, int height, bool sixteen)
+std::string compare(const QImage& ours, const std::vector<std::uint8_t>& theirs, int width, int height,
+                    bool sixteen)
 {
     if (ours.width() != width || ours.height() != height) return "size differs";
     for (int y = 0; y < height; ++y) {
@@ -108,14 +112,17 @@ std::string compare(const QImage& ours, const std::vector<std::uint8_t>& theirs,
             ourPixel(ours, x, y, mine);
             const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
             for (int i = 0; i < 4; ++i) {
-                if (sixteen) std::memcpy(&ref[i], theirs.data() + 2 * (at + std::size_t(i)), 2);
-                else ref[i] = theirs[at + std::size_t(i)];
+                if (sixteen)
+                    std::memcpy(&ref[i], theirs.data() + 2 * (at + std::size_t(i)), 2);
+                else
+                    ref[i] = theirs[at + std::size_t(i)];
             }
             if (std::memcmp(mine, ref, sizeof mine) != 0)
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": ours " + std::to_string(mine[0]) + " " +
-                       std::to_string(mine[1]) + " " + std::to_string(mine[2]) + " " + std::to_string(mine[3]) + ", libpng " +
-                       std::to_string(ref[0]) + " " + std::to_string(ref[1]) + " " + std::to_string(ref[2]) + " " +
-                       std::to_string(ref[3]);
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": ours " +
+                       std::to_string(mine[0]) + " " + std::to_string(mine[1]) + " " +
+                       std::to_string(mine[2]) + " " + std::to_string(mine[3]) + ", libpng " +
+                       std::to_string(ref[0]) + " " + std::to_string(ref[1]) + " " + std::to_string(ref[2]) +
+                       " " + std::to_string(ref[3]);
         }
     }
     return {};
@@ -130,7 +137,8 @@ TEST(PngDecoderTest, matchesLibpngPixelForPixelOverTheWholeTable)
             for (bool interlaced : {false, true}) {
                 for (const Filter& filter : kFilters) {
                     const std::string name = describe(kind, size, interlaced, filter);
-                    const QByteArray file = LibpngReference::encode(makePicture(kind, size, interlaced, filter.mask, seed++));
+                    const QByteArray file =
+                        LibpngReference::encode(makePicture(kind, size, interlaced, filter.mask, seed++));
                     ASSERT_FALSE(file.isEmpty()) << name;
 
                     // The picture as the program shows it: ARGB32, or RGBA64 for 16-bit samples.
@@ -151,7 +159,8 @@ TEST(PngDecoderTest, matchesLibpngPixelForPixelOverTheWholeTable)
                     // The 8-bit RGBA form, 16-bit samples cut to their high byte.
                     if (sixteen) {
                         ASSERT_TRUE(LibpngReference::decodeRgba(file, false, reference, w, h)) << name;
-                        const std::string cut = compare(PngDecoder::decode(file, PngDecoder::Target::Rgba8), reference, w, h, false);
+                        const std::string cut = compare(PngDecoder::decode(file, PngDecoder::Target::Rgba8),
+                                                        reference, w, h, false);
                         EXPECT_TRUE(cut.empty()) << name << " (8-bit): " << cut;
                     }
                     ++compared;
