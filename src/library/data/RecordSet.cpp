@@ -38,7 +38,10 @@ void RecordSet::reserve(qsizetype rows)
 
 void RecordSet::appendRow(std::vector<Value>&& values)
 {
-    Q_ASSERT(values.size() == size_t(m_columns.size()));
+    if (values.size() != size_t(m_columns.size()))
+        throw ServiceError(QStringLiteral("Una fila de %1 valores no cabe en un conjunto de %2 columnas.")
+                               .arg(values.size())
+                               .arg(m_columns.size()));
     const int slot = int(m_deleted.size());
     const bool wasEof = isEof() && !m_view.empty();
     for (Value& v : values)

@@ -65,8 +65,8 @@ public:
     // Index of the column named `name` (case-insensitive), or -1.
     int fieldIndex(QStringView name) const;
 
-    // Bulk load: `values` holds one value per column, each NULL or of its column's type. The new row joins
-    // the end of the view; the current row does not move.
+    // Bulk load: `values` holds one value per column (ServiceError otherwise), each NULL or of its column's
+    // type (not checked). The new row joins the end of the view; the current row does not move.
     void reserve(qsizetype rows);
     void appendRow(std::vector<Value>&& values);
 

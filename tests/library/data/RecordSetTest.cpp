@@ -112,6 +112,8 @@ TEST(RecordSetNavigation, BulkLoadDoesNotMoveTheCurrentRow)
     set.appendRow({qint64(7), u"T-007", u"Pinza", Value(), Value(), false, Value()});
     EXPECT_TRUE(set.isEof()); // EOF stays EOF
     EXPECT_EQ(set.recordCount(), 7);
+    EXPECT_THROW(set.appendRow({qint64(8), u"T-008"}), ServiceError);
+    EXPECT_EQ(set.recordCount(), 7);
 }
 
 struct SortCase
