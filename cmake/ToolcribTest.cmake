@@ -14,6 +14,8 @@ function(toolcrib_add_test name)
   if(T_GUI)
     list(APPEND labels gui)
   endif()
+  # A list inside PROPERTIES must keep its semicolons escaped, or only the first label sticks.
+  string(REPLACE ";" "\\;" labels "${labels}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}"

@@ -9,14 +9,13 @@
 // up the normal pointer shows, so the user can answer it. Must live on the GUI thread with a
 // QApplication; holds a reference to the catalog.
 
-#include "BusyReset.h"
 #include "Ui.h"
 
 #include <QMessageBox>
 
 class MessageCatalog;
 
-class QtUi : public Ui, public BusyReset
+class QtUi : public Ui
 {
 public:
     explicit QtUi(const MessageCatalog& catalog);

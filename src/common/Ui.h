@@ -87,8 +87,12 @@ public:
     virtual void beep() = 0;
 
     // The hourglass: nested calls count; use BusyCursor rather than calling these directly.
+    // A pop at depth 0 is ignored.
     virtual void pushBusy() = 0;
     virtual void popBusy() = 0;
+    // Drops every level at once and shows the normal pointer (the error reporter does this); BusyCursor
+    // guards still alive afterwards then pop nothing.
+    virtual void resetBusy() = 0;
 
     // Runs one of our own modal dialogs; returns QDialog::Accepted or Rejected. Tests fill the dialog
     // and decide the result in their script.

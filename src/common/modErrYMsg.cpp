@@ -1,6 +1,5 @@
 #include "modErrYMsg.h"
 
-#include "BusyReset.h"
 #include "ServiceError.h"
 
 #include <QDateTime>
@@ -162,7 +161,7 @@ void modErrYMsg::deliver(const Report& report, const QString& source, int extra)
 {
     // The pointer first: the user must be able to answer the box.
     try {
-        if (auto* busy = dynamic_cast<BusyReset*>(&m_ui)) busy->resetBusy();
+        m_ui.resetBusy();
     } catch (...) {
     }
     appendToLog(source, report.number, extra,

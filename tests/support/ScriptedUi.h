@@ -18,7 +18,6 @@
 // allowMissingTexts() is called. verify() — also run by the destructor — fails the test for every step
 // left unused. Each step remembers where it was scripted, for the failure message.
 
-#include "BusyReset.h"
 #include "Ui.h"
 
 #include <QDialog>
@@ -28,7 +27,7 @@
 #include <optional>
 #include <source_location>
 
-class ScriptedUi : public Ui, public BusyReset
+class ScriptedUi : public Ui
 {
 public:
     enum class Kind

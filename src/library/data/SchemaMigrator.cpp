@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 // The scripts are compiled into the static library; its resources must be registered by hand.
@@ -159,12 +160,18 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
         ensureFoldFunction(db);
         tx.commit();
     }
-    const int current = currentVersion(db, set);
+    // Every script not yet recorded is applied, in version order, so a script numbered below the newest
+    // one (work that landed in parallel) is not skipped.
+    QSet<int> recorded;
+    db.forEach(QStringLiteral("SELECT VERSION FROM VersionEsquema WHERE CONJUNTO = ?"), {set},
+               {Column{QStringLiteral("VERSION"), ColumnType::Integer, 0}},
+               [&](const Value* v) { recorded.insert(int(v[0].toInt64())); });
+    const int current = recorded.isEmpty() ? 0 : *std::max_element(recorded.cbegin(), recorded.cend());
     if (current > all.last().version)
         throw ServiceError(2006, {db.description(), QString::number(current)});
     int applied = 0;
     for (const Script& script : all) {
-        if (script.version <= current) continue;
+        if (recorded.contains(script.version)) continue;
         Transaction tx(db);
         for (const QString& statement : statements(script.text, db.backend())) {
             try {

@@ -3,7 +3,8 @@
 //
 // A migration set ("main" for the crib's database, "images" for the image database) is a list of SQL
 // scripts in the resources (":/schema/<set>/NNN_name.sql"), applied in order, each in one transaction,
-// and recorded in VersionEsquema (CONJUNTO, VERSION). Scripts are written once for both back ends:
+// and recorded in VersionEsquema (CONJUNTO, VERSION); every script not yet recorded is applied, even one
+// numbered below the newest recorded. Scripts are written once for both back ends:
 // tokens ({ID}, {KEY}, {INT}, {BOOL}, {MONEY}, {DATE}, {TEXT}, {BLOB}) become each dialect's types, and a
 // line "--@sqlite" or "--@postgresql" keeps the next statement to that back end. A database whose
 // recorded version is newer than the program's is refused (message 2006) and left untouched.
@@ -22,7 +23,7 @@ public:
         QString text;
     };
 
-    // Applies every pending migration of `set`; returns how many were applied.
+    // Applies every migration of `set` not yet recorded; returns how many were applied.
     static int upgrade(Database& db, const QString& set);
     // The version recorded for `set` (0 for a new database).
     static int currentVersion(Database& db, const QString& set);

@@ -58,6 +58,18 @@ TEST_P(SchemaMigratorTest, NewerDatabaseIsRefusedAndLeftAlone)
     EXPECT_EQ(SchemaMigrator::currentVersion(db(), QStringLiteral("main")), 999);
 }
 
+TEST_P(SchemaMigratorTest, AScriptNumberedBelowTheNewestIsStillApplied)
+{
+    const QString set = QStringLiteral("prueba");
+    EXPECT_EQ(SchemaMigrator::upgrade(db(), set), 2);
+    // As if script 1 had landed after a database already took script 2.
+    db().executeRaw(QStringLiteral("DROP TABLE PruebaUno"));
+    db().execute(QStringLiteral("DELETE FROM VersionEsquema WHERE CONJUNTO = ? AND VERSION = 1"), {set});
+    EXPECT_EQ(SchemaMigrator::upgrade(db(), set), 1);
+    EXPECT_TRUE(db().columnExists(QStringLiteral("PruebaUno"), QStringLiteral("COSTO")));
+    EXPECT_EQ(SchemaMigrator::upgrade(db(), set), 0);
+}
+
 TOOLCRIB_INSTANTIATE_BACKENDS(SchemaMigratorTest);
 
 } // namespace

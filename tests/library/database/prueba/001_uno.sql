@@ -1,0 +1,2 @@
+-- first script of the test set
+CREATE TABLE PruebaUno (ID {ID}, COSTO {MONEY});

@@ -1,0 +1,3 @@
+CREATE TABLE PruebaDos (ID {ID});
+--@postgresql
+CREATE INDEX IX_PruebaDos ON PruebaDos (ID);
