@@ -7,6 +7,7 @@
 #include "ServiceError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -80,13 +81,13 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Real text: this test's own source files (the compiler gives their full path).
 QByteArray sourceText()
 {
-    const QByteArray root = qgetenv("TOOLCRIB_SOURCE_DIR");
+    const QString folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
     QByteArray all;
-    for (const char* name :
-         {"/src/images/Inflate.cpp", "/src/images/PngChunks.cpp", "/src/images/HuffmanTable.cpp"})
-        all += fileBytes(QString::fromUtf8(root + name));
+    for (const char* name : {"/InflateTest.cpp", "/DeflateWriter.cpp", "/PngBadInputTest.cpp"})
+        all += fileBytes(folder + QLatin1String(name));
     return all;
 }
 
