@@ -126,11 +126,14 @@ QByteArray RecordSet::toBytes() const
         w.put(qint32(c.size));
         w.putBlock(c.name.toUtf8());
     }
+    // Rows without columns hold nothing worth keeping (and the reader refuses them).
     quint64 rows = 0;
-    for (quint8 deleted : m_deleted)
-        rows += deleted ? 0 : 1;
+    if (!m_columns.isEmpty()) {
+        for (quint8 deleted : m_deleted)
+            rows += deleted ? 0 : 1;
+    }
     w.put(rows);
-    for (size_t slot = 0; slot < m_deleted.size(); ++slot) {
+    for (size_t slot = 0; rows > 0 && slot < m_deleted.size(); ++slot) {
         if (m_deleted[slot]) continue;
         const Value* row = rowValues(int(slot));
         for (qsizetype c = 0; c < m_columns.size(); ++c) {

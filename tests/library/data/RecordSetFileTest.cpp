@@ -82,6 +82,20 @@ TEST(RecordSetFile, RoundTripKeepsColumnsTypesAndValues)
     EXPECT_EQ(read.valueAt(0, 5).toBytes(), QByteArray("\0\x01\xff", 3));
 }
 
+TEST(RecordSetFile, EmptySetsRoundTrip)
+{
+    RecordSet noColumns;
+    noColumns.appendRow({});
+    RecordSet read = toolSet();
+    read.fromBytes(noColumns.toBytes());
+    EXPECT_EQ(read.columnCount(), 0);
+    EXPECT_EQ(read.recordCount(), 0);
+
+    read.fromBytes(RecordSet(toolSet().columns()).toBytes());
+    EXPECT_EQ(read.columns(), toolSet().columns());
+    EXPECT_TRUE(read.isBof() && read.isEof());
+}
+
 TEST(RecordSetFile, KeepsEveryRowButNotViewOrDeletedRows)
 {
     RecordSet set = toolSet();
