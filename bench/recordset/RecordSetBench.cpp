@@ -19,6 +19,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -179,18 +180,29 @@ void referenceFind(benchmark::State& state)
     }
 }
 
+// Google Benchmark's table without colours, keeping each benchmark's time in milliseconds: the median
+// when repetitions are asked for, otherwise the single run.
 class Capture : public benchmark::ConsoleReporter
 {
 public:
+    Capture() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime(); // in the benchmark's unit: ms
+            if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                milliseconds[name] = run.GetAdjustedRealTime();
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
+                milliseconds[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;
+    std::set<std::string> medians;
 };
 
 } // namespace

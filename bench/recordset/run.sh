@@ -3,4 +3,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="${TOOLCRIB_BENCH_BUILD:-$root/build-bench}"
-"$build/bench/recordset/recordset_bench" --benchmark_color=false "$@"
+"$build/bench/recordset/recordset_bench" "$@"
