@@ -1,0 +1,115 @@
+#include "StockLedger.h"
+
+#include "ServiceError.h"
+
+StockLedger::StockLedger(Database& db) : m_db(db) {}
+
+void StockLedger::requirePositive(Decimal4 quantity)
+{
+    if (quantity <= Decimal4()) throw ServiceError(2204, {quantity.toPlainString()});
+}
+
+QString StockLedger::toolKey(qint64 toolId)
+{
+    const Value key = m_db.scalar(QStringLiteral("SELECT CLAVE_HERRAMIENTA FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                                  {toolId}, ColumnType::Text);
+    return key.isNull() ? QString::number(toolId) : key.toString();
+}
+
+QString StockLedger::unitName(qint64 unitId)
+{
+    const Value serial = m_db.scalar(QStringLiteral("SELECT SERIE_DESC FROM SeriesHerramienta WHERE ID_SERIE = ?"),
+                                     {unitId}, ColumnType::Text);
+    return serial.isNull() ? QString::number(unitId) : serial.toString();
+}
+
+void StockLedger::shortOfStock(qint64 toolId, Decimal4 quantity)
+{
+    const Value inStore = m_db.scalar(QStringLiteral("SELECT EXISTENCIAS_ALMACEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                                      {toolId}, ColumnType::Decimal);
+    throw ServiceError(2200, {toolKey(toolId), inStore.toDecimal().toPlainString(), quantity.toPlainString()});
+}
+
+void StockLedger::addToStore(qint64 toolId, Decimal4 quantity)
+{
+    requirePositive(quantity);
+    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ? "
+                                    "WHERE ID_HERRAMIENTA = ?"),
+                     {quantity, toolId}) != 1)
+        throw ServiceError(2205, {QString::number(toolId)});
+}
+
+void StockLedger::takeFromStore(qint64 toolId, Decimal4 quantity)
+{
+    requirePositive(quantity);
+    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ? "
+                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
+                     {quantity, toolId, quantity}) != 1)
+        shortOfStock(toolId, quantity);
+}
+
+void StockLedger::lendToEmployee(qint64 toolId, qint64 employeeId, Decimal4 quantity)
+{
+    requirePositive(quantity);
+    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ?, "
+                                    "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO + ? "
+                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
+                     {quantity, quantity, toolId, quantity}) != 1)
+        shortOfStock(toolId, quantity);
+    // No UPSERT on the file back end: raise the holding, or start it.
+    if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE + ? "
+                                    "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ?"),
+                     {quantity, employeeId, toolId}) == 0)
+        m_db.execute(QStringLiteral("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES (?, ?, ?)"),
+                     {employeeId, toolId, quantity});
+}
+
+void StockLedger::returnFromEmployee(qint64 toolId, qint64 employeeId, Decimal4 quantity)
+{
+    requirePositive(quantity);
+    if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - ? "
+                                    "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ? AND BALANCE >= ?"),
+                     {quantity, employeeId, toolId, quantity}) != 1)
+        throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
+    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ?, "
+                                    "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - ? "
+                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_RESGUARDO >= ?"),
+                     {quantity, quantity, toolId, quantity}) != 1)
+        throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
+}
+
+qint64 StockLedger::createUnit(qint64 toolId, const QString& serial)
+{
+    return m_db.insert(QStringLiteral("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION) VALUES (?, ?, 1)"),
+                       {toolId, serial.trimmed()}, QStringLiteral("ID_SERIE"));
+}
+
+void StockLedger::unitToEmployee(qint64 unitId, qint64 employeeId)
+{
+    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 2, ID_EMPLEADO = ? "
+                                    "WHERE ID_SERIE = ? AND UBICACION = 1"),
+                     {employeeId, unitId}) != 1)
+        throw ServiceError(2201, {unitName(unitId)});
+}
+
+void StockLedger::unitToStoreFromEmployee(qint64 unitId, qint64 employeeId)
+{
+    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 1, ID_EMPLEADO = NULL "
+                                    "WHERE ID_SERIE = ? AND UBICACION = 2 AND ID_EMPLEADO = ?"),
+                     {unitId, employeeId}) != 1)
+        throw ServiceError(2203, {unitName(unitId)});
+}
+
+void StockLedger::unitOut(qint64 unitId)
+{
+    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = ? AND UBICACION = 1"),
+                     {unitId}) != 1)
+        throw ServiceError(2201, {unitName(unitId)});
+}
+
+void StockLedger::unitBackIn(qint64 unitId)
+{
+    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 1 WHERE ID_SERIE = ? AND UBICACION = 3"),
+                     {unitId}) != 1)
+        throw ServiceError(2206, {unitName(unitId)});
+}
