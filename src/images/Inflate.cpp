@@ -210,7 +210,11 @@ void Inflater::run(Inflate::Format format)
         std::uint32_t expected = 0;
         for (int i = 0; i < 4; ++i)
             expected = (expected << 8) | bits(8);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
         if (Checksums::adler32(m_out, m_pos) != expected) fail(ImageMsg::BadAdler);
+#else
+        (void)expected; // the fuzzer reaches the row filters only when a damaged sum is let through
+#endif
     }
     if (!m_growing && m_pos != m_limit) fail(ImageMsg::DataTooShort);
 }

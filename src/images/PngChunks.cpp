@@ -112,7 +112,9 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
         if (length > 0x7FFFFFFFu || size - pos - 8 < std::uint64_t(length) + 4)
             fail(ImageMsg::Truncated, {name});
         std::uint8_t* data = file + pos + 8;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
         if (Checksums::crc32(type, length + 4) != be32(data + length)) fail(ImageMsg::BadCrc, {name});
+#endif // a fuzzer's mutations would hardly ever get past the CRC to the code behind it
         pos += std::size_t(length) + 12;
 
         if (!seenHeader && std::memcmp(type, "IHDR", 4) != 0) fail(ImageMsg::NoHeader);
