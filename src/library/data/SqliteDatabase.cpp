@@ -280,3 +280,26 @@ void SqliteDatabase::executeRaw(const QString& sql)
     sqlite3_free(error);
     if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(m_db), sql);
 }
+
+void SqliteDatabase::backupTo(const QString& path, const QString& password)
+{
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto failWith = [&](const QString& why) {
+        sqlite3_close(target);
+        throw ServiceError(2005, {path, why});
+    };
+    if (rc != SQLITE_OK) failWith(target ? lastError(target) : QStringLiteral("sin memoria"));
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        if (sqlite3_key(target, key.constData(), int(key.size())) != SQLITE_OK ||
+            sqlite3_exec(target, "PRAGMA kdf_iter = 256000", nullptr, nullptr, nullptr) != SQLITE_OK)
+            failWith(lastError(target));
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+    if (!backup) failWith(lastError(target));
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) failWith(QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_close(target);
+}

@@ -32,6 +32,10 @@ public:
     bool columnExists(const QString& table, const QString& column) override;
     void executeRaw(const QString& sql) override;
 
+    // Copies the open database into a new file at `path` with SQLite's online backup, keyed with `password`
+    // as open() keys a file (empty: a plain file). Throws ServiceError 2005 when the copy cannot be made.
+    void backupTo(const QString& path, const QString& password);
+
 protected:
     // IMMEDIATE takes the write lock at once, so two workstations on one file never deadlock midway.
     QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
