@@ -60,7 +60,8 @@ const QByteArray& UsuariosClave::hashFicticio() const
     std::call_once(m_ficticioHecho, [this] {
         unsigned char azar[32];
         randombytes_buf(azar, sizeof azar);
-        m_ficticio = calcula(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(azar), sizeof azar).toBase64()));
+        m_ficticio = calcula(
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(azar), sizeof azar).toBase64()));
         sodium_memzero(azar, sizeof azar);
     });
     return m_ficticio;

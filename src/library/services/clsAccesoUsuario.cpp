@@ -23,31 +23,35 @@ clsAccesoUsuario::clsAccesoUsuario(Database& db, std::shared_ptr<const UsuariosC
 bool clsAccesoUsuario::HayUsuarios()
 {
     Transaction tx(m_db);
-    const bool any = !m_db.scalar(QStringLiteral("SELECT 1 FROM Usuarios LIMIT 1"), {}, ColumnType::Integer).isNull();
+    const bool any =
+        !m_db.scalar(QStringLiteral("SELECT 1 FROM Usuarios LIMIT 1"), {}, ColumnType::Integer).isNull();
     tx.commit();
     return any;
 }
 
-std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const QString& nombre, const QString& clave)
+std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const QString& nombre,
+                                                                         const QString& clave)
 {
     std::optional<Usuario> found;
     QByteArray hash;
     {
         Transaction tx(m_db);
-        m_db.forEach(QStringLiteral("SELECT u.ID_USUARIO, u.NOMBRE, u.CLAVE_HASH, "
-                                    "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END, "
-                                    "u.ID_GRUPO_USUARIO "
-                                    "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
-                                    "WHERE tc_fold(u.NOMBRE) = tc_fold(?)"),
-                     {nombre.trimmed()}, AccesoColumns, [&](const Value* v) {
-                         Usuario user;
-                         user.idUsuario = v[0].toInt64();
-                         user.nombre = v[1].toString();
-                         user.administrador = v[3].toBool();
-                         if (!v[4].isNull()) user.idGrupo = v[4].toInt64();
-                         found = user;
-                         hash = v[2].toString().toLatin1();
-                     });
+        m_db.forEach(
+            QStringLiteral(
+                "SELECT u.ID_USUARIO, u.NOMBRE, u.CLAVE_HASH, "
+                "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END, "
+                "u.ID_GRUPO_USUARIO "
+                "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
+                "WHERE tc_fold(u.NOMBRE) = tc_fold(?)"),
+            {nombre.trimmed()}, AccesoColumns, [&](const Value* v) {
+                Usuario user;
+                user.idUsuario = v[0].toInt64();
+                user.nombre = v[1].toString();
+                user.administrador = v[3].toBool();
+                if (!v[4].isNull()) user.idGrupo = v[4].toInt64();
+                found = user;
+                hash = v[2].toString().toLatin1();
+            });
         tx.commit();
     }
     // The same verification whether or not the name exists.

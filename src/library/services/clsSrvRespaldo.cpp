@@ -25,7 +25,8 @@ QString nombreSeguro(const QString& text)
 
 void eliminaCopia(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
 }
 
@@ -70,13 +71,16 @@ QString clsSrvRespaldo::Respalda()
         base = original.completeBaseName();
         extension = original.suffix().isEmpty() ? QStringLiteral("db") : original.suffix();
     } else {
-        base = m_conexion.schema.isEmpty() ? m_conexion.catalog : m_conexion.catalog + u'_' + m_conexion.schema;
+        base =
+            m_conexion.schema.isEmpty() ? m_conexion.catalog : m_conexion.catalog + u'_' + m_conexion.schema;
         extension = QStringLiteral("dump");
     }
     const QString destino = reservaArchivo(nombreSeguro(base), nombreSeguro(extension));
     try {
-        if (m_conexion.isFile()) respaldaArchivo(destino);
-        else respaldaServidor(destino);
+        if (m_conexion.isFile())
+            respaldaArchivo(destino);
+        else
+            respaldaServidor(destino);
     } catch (...) {
         eliminaCopia(destino);
         throw;
@@ -113,7 +117,8 @@ void clsSrvRespaldo::respaldaArchivo(const QString& destino)
     // The copy must open with the database's password and read back whole.
     try {
         auto copy = SqliteDatabase::open(destino, m_conexion.password);
-        const QString check = copy->scalar(QStringLiteral("PRAGMA quick_check"), {}, ColumnType::Text).toString();
+        const QString check =
+            copy->scalar(QStringLiteral("PRAGMA quick_check"), {}, ColumnType::Text).toString();
         if (check != u"ok") throw ServiceError(2188, {destino});
     } catch (const ServiceError& e) {
         if (e.messageNumber() == 2188) throw;
@@ -134,7 +139,8 @@ void clsSrvRespaldo::respaldaServidor(const QString& destino)
     if (!m_conexion.user.isEmpty()) arguments << QStringLiteral("--username=") + m_conexion.user;
     if (!m_conexion.schema.isEmpty()) {
         // Quoted, so the schema is taken as a name and not as a pattern.
-        arguments << QStringLiteral("--schema=\"%1\"").arg(m_conexion.schema.toLower().replace(u'"', QStringLiteral("\"\"")));
+        arguments << QStringLiteral("--schema=\"%1\"")
+                         .arg(m_conexion.schema.toLower().replace(u'"', QStringLiteral("\"\"")));
     }
 
     // The database name travels as PGDATABASE, which libpq never reads as a connection string, and the

@@ -23,8 +23,9 @@ const QList<Column> GruposColumns = {
     {QStringLiteral("ADMINISTRADOR"), ColumnType::Boolean, 0},
 };
 
-const QStringList Derechos = {QStringLiteral("EJECUCION"), QStringLiteral("ALTAS"), QStringLiteral("MODIFICACION"),
-                              QStringLiteral("BAJAS"), QStringLiteral("REPORTES")};
+const QStringList Derechos = {QStringLiteral("EJECUCION"), QStringLiteral("ALTAS"),
+                              QStringLiteral("MODIFICACION"), QStringLiteral("BAJAS"),
+                              QStringLiteral("REPORTES")};
 
 // A name as stored: without surrounding blanks, 1 to 50 characters; nullopt when it does not fit.
 std::optional<QString> nombreValido(const QString& nombre)
@@ -35,15 +36,21 @@ std::optional<QString> nombreValido(const QString& nombre)
     return limpio;
 }
 
-Value grupoValor(const std::optional<qint64>& idGrupo) { return idGrupo ? Value(*idGrupo) : Value(); }
+Value grupoValor(const std::optional<qint64>& idGrupo)
+{
+    return idGrupo ? Value(*idGrupo) : Value();
+}
 
 // The owner column of a rights mode; throws 2172 for a mode that is neither.
 QString columnaDueno(int modo)
 {
     switch (modo) {
-    case clsSrvUsuarios::PorUsuario: return QStringLiteral("ID_USUARIO");
-    case clsSrvUsuarios::PorGrupo: return QStringLiteral("ID_GRUPO_USUARIO");
-    default: throw ServiceError(2172, {QString::number(modo)});
+    case clsSrvUsuarios::PorUsuario:
+        return QStringLiteral("ID_USUARIO");
+    case clsSrvUsuarios::PorGrupo:
+        return QStringLiteral("ID_GRUPO_USUARIO");
+    default:
+        throw ServiceError(2172, {QString::number(modo)});
     }
 }
 
@@ -59,7 +66,8 @@ const QList<Column>& clsSrvUsuarios::columnasPermisos()
     static const QList<Column> columns = [] {
         QList<Column> c = {{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
                            {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0}};
-        for (const QString& derecho : Derechos) c.append({derecho, ColumnType::Boolean, 0});
+        for (const QString& derecho : Derechos)
+            c.append({derecho, ColumnType::Boolean, 0});
         return c;
     }();
     return columns;
@@ -71,10 +79,11 @@ RecordSet clsSrvUsuarios::ObtenUsuarios()
 {
     Transaction tx(m_db);
     RecordSet users = m_db.query(
-        QStringLiteral("SELECT u.ID_USUARIO, u.NOMBRE, u.ADMINISTRADOR, u.ID_GRUPO_USUARIO, g.DESCRIPCION, "
-                       "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END "
-                       "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
-                       "ORDER BY tc_fold(u.NOMBRE), u.ID_USUARIO"),
+        QStringLiteral(
+            "SELECT u.ID_USUARIO, u.NOMBRE, u.ADMINISTRADOR, u.ID_GRUPO_USUARIO, g.DESCRIPCION, "
+            "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END "
+            "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
+            "ORDER BY tc_fold(u.NOMBRE), u.ID_USUARIO"),
         {}, UsuariosColumns);
     tx.commit();
     return users;
@@ -91,16 +100,17 @@ qint64 clsSrvUsuarios::AgregaUsuario(const QString& nombre, const QString& clave
     Transaction tx(m_db);
     bloqueaUsuarios();
     exigeGrupo(idGrupo);
-    if (!m_db.scalar(QStringLiteral("SELECT ID_USUARIO FROM Usuarios WHERE tc_fold(NOMBRE) = tc_fold(?)"), {*limpio},
-                     ColumnType::Integer)
+    if (!m_db.scalar(QStringLiteral("SELECT ID_USUARIO FROM Usuarios WHERE tc_fold(NOMBRE) = tc_fold(?)"),
+                     {*limpio}, ColumnType::Integer)
              .isNull())
         throw ServiceError(2165, {*limpio});
     qint64 id = 0;
     try {
-        id = m_db.insert(QStringLiteral("INSERT INTO Usuarios (NOMBRE, CLAVE_HASH, ADMINISTRADOR, ID_GRUPO_USUARIO) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {*limpio, QString::fromLatin1(hash), administrador, grupoValor(idGrupo)},
-                         QStringLiteral("ID_USUARIO"));
+        id = m_db.insert(
+            QStringLiteral("INSERT INTO Usuarios (NOMBRE, CLAVE_HASH, ADMINISTRADOR, ID_GRUPO_USUARIO) "
+                           "VALUES (?, ?, ?, ?)"),
+            {*limpio, QString::fromLatin1(hash), administrador, grupoValor(idGrupo)},
+            QStringLiteral("ID_USUARIO"));
     } catch (const ServiceError& e) {
         if (e.messageNumber() == 2004) throw ServiceError(2165, {*limpio}); // another workstation won
         throw;
@@ -153,9 +163,10 @@ bool clsSrvUsuarios::EliminaUsuario(qint64 idUsuario)
     Transaction tx(m_db);
     bloqueaUsuarios();
     // Documents keep the id of the user who captured them; that user stays.
-    for (const QString& documents : {QStringLiteral("MovimientosMaster"), QStringLiteral("ResguardosMaster")}) {
-        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ID_USUARIO = ? LIMIT 1").arg(documents), {idUsuario},
-                         ColumnType::Integer)
+    for (const QString& documents :
+         {QStringLiteral("MovimientosMaster"), QStringLiteral("ResguardosMaster")}) {
+        if (!m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE ID_USUARIO = ? LIMIT 1").arg(documents),
+                         {idUsuario}, ColumnType::Integer)
                  .isNull())
             return false;
     }
@@ -170,9 +181,10 @@ bool clsSrvUsuarios::EliminaUsuario(qint64 idUsuario)
 RecordSet clsSrvUsuarios::ObtenGrupos()
 {
     Transaction tx(m_db);
-    RecordSet groups = m_db.query(QStringLiteral("SELECT ID_GRUPO_USUARIO, DESCRIPCION, ADMINISTRADOR FROM GruposUsuarios "
-                                                 "ORDER BY tc_fold(DESCRIPCION), ID_GRUPO_USUARIO"),
-                                  {}, GruposColumns);
+    RecordSet groups =
+        m_db.query(QStringLiteral("SELECT ID_GRUPO_USUARIO, DESCRIPCION, ADMINISTRADOR FROM GruposUsuarios "
+                                  "ORDER BY tc_fold(DESCRIPCION), ID_GRUPO_USUARIO"),
+                   {}, GruposColumns);
     tx.commit();
     return groups;
 }
@@ -183,14 +195,17 @@ qint64 clsSrvUsuarios::AgregaGrupo(const QString& descripcion, bool administrado
     if (!limpio) throw ServiceError(2176, {QString::number(LargoNombre)});
     Transaction tx(m_db);
     bloqueaUsuarios();
-    if (!m_db.scalar(QStringLiteral("SELECT ID_GRUPO_USUARIO FROM GruposUsuarios WHERE tc_fold(DESCRIPCION) = tc_fold(?)"),
-                     {*limpio}, ColumnType::Integer)
+    if (!m_db.scalar(
+                 QStringLiteral(
+                     "SELECT ID_GRUPO_USUARIO FROM GruposUsuarios WHERE tc_fold(DESCRIPCION) = tc_fold(?)"),
+                 {*limpio}, ColumnType::Integer)
              .isNull())
         throw ServiceError(2166, {*limpio});
     qint64 id = 0;
     try {
-        id = m_db.insert(QStringLiteral("INSERT INTO GruposUsuarios (DESCRIPCION, ADMINISTRADOR) VALUES (?, ?)"),
-                         {*limpio, administrador}, QStringLiteral("ID_GRUPO_USUARIO"));
+        id = m_db.insert(
+            QStringLiteral("INSERT INTO GruposUsuarios (DESCRIPCION, ADMINISTRADOR) VALUES (?, ?)"),
+            {*limpio, administrador}, QStringLiteral("ID_GRUPO_USUARIO"));
     } catch (const ServiceError& e) {
         if (e.messageNumber() == 2004) throw ServiceError(2166, {*limpio});
         throw;
@@ -206,14 +221,18 @@ void clsSrvUsuarios::ModificaGrupo(qint64 idGrupo, const QString& descripcion, b
     Transaction tx(m_db);
     bloqueaUsuarios();
     if (!existeGrupo(idGrupo)) throw ServiceError(2170);
-    if (!m_db.scalar(QStringLiteral("SELECT ID_GRUPO_USUARIO FROM GruposUsuarios WHERE tc_fold(DESCRIPCION) = tc_fold(?) "
-                                    "AND ID_GRUPO_USUARIO <> ?"),
-                     {*limpio, idGrupo}, ColumnType::Integer)
+    if (!m_db.scalar(
+                 QStringLiteral(
+                     "SELECT ID_GRUPO_USUARIO FROM GruposUsuarios WHERE tc_fold(DESCRIPCION) = tc_fold(?) "
+                     "AND ID_GRUPO_USUARIO <> ?"),
+                 {*limpio, idGrupo}, ColumnType::Integer)
              .isNull())
         throw ServiceError(2166, {*limpio});
     try {
-        m_db.execute(QStringLiteral("UPDATE GruposUsuarios SET DESCRIPCION = ?, ADMINISTRADOR = ? WHERE ID_GRUPO_USUARIO = ?"),
-                     {*limpio, administrador, idGrupo});
+        m_db.execute(
+            QStringLiteral(
+                "UPDATE GruposUsuarios SET DESCRIPCION = ?, ADMINISTRADOR = ? WHERE ID_GRUPO_USUARIO = ?"),
+            {*limpio, administrador, idGrupo});
     } catch (const ServiceError& e) {
         if (e.messageNumber() == 2004) throw ServiceError(2166, {*limpio});
         throw;
@@ -242,8 +261,9 @@ RecordSet clsSrvUsuarios::ObtenPermisos(int modo, qint64 clave)
     const QString dueno = columnaDueno(modo);
     Transaction tx(m_db);
     RecordSet rights = m_db.query(
-        QStringLiteral("SELECT ID_GRUPO, ID_MODULO, EJECUCION, ALTAS, MODIFICACION, BAJAS, REPORTES FROM Permisos "
-                       "WHERE %1 = ? ORDER BY ID_GRUPO, ID_MODULO")
+        QStringLiteral(
+            "SELECT ID_GRUPO, ID_MODULO, EJECUCION, ALTAS, MODIFICACION, BAJAS, REPORTES FROM Permisos "
+            "WHERE %1 = ? ORDER BY ID_GRUPO, ID_MODULO")
             .arg(dueno),
         {clave}, columnasPermisos());
     tx.commit();
@@ -274,33 +294,38 @@ void clsSrvUsuarios::GuardaPermisos(int modo, qint64 clave, const RecordSet& per
             throw ServiceError(2174, {modulo.toString(), grupo.toString()});
         seen.insert({grupo.toInt64(), modulo.toInt64()});
         QList<Value> row = {clave, grupo.toInt64(), modulo.toInt64()};
-        for (int i = 2; i < fields.size(); ++i) row.append(permisos.valueAt(position, fields[i]).toBool());
+        for (int i = 2; i < fields.size(); ++i)
+            row.append(permisos.valueAt(position, fields[i]).toBool());
         rows.append(row);
     }
 
     Transaction tx(m_db);
+    bloqueaUsuarios(); // two workstations saving the same owner: the later save wins whole
     if (modo == PorUsuario ? !existeUsuario(clave) : !existeGrupo(clave))
         throw ServiceError(modo == PorUsuario ? 2169 : 2170);
     m_db.execute(QStringLiteral("DELETE FROM Permisos WHERE %1 = ?").arg(dueno), {clave});
     const QString insert =
         QStringLiteral("INSERT INTO Permisos (%1, ID_GRUPO, ID_MODULO, %2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(dueno, Derechos.join(QStringLiteral(", ")));
-    for (const QList<Value>& row : std::as_const(rows)) m_db.insert(insert, row, QStringLiteral("ID_PERMISO"));
+    for (const QList<Value>& row : std::as_const(rows))
+        m_db.insert(insert, row, QStringLiteral("ID_PERMISO"));
     tx.commit();
 }
 
 // ---- helpers ----
 
-// Serializes writers of users and groups. SQLite's transactions already hold the write lock; on
+// Serializes writers of users, groups and rights. SQLite's transactions already hold the write lock; on
 // PostgreSQL, readers (log-ins) still go on while the lock is held.
 void clsSrvUsuarios::bloqueaUsuarios()
 {
-    if (m_db.backend() == Backend::PostgreSQL) m_db.executeRaw(QStringLiteral("LOCK TABLE Usuarios IN EXCLUSIVE MODE"));
+    if (m_db.backend() == Backend::PostgreSQL)
+        m_db.executeRaw(QStringLiteral("LOCK TABLE Usuarios IN EXCLUSIVE MODE"));
 }
 
 void clsSrvUsuarios::exigeAdministrador()
 {
-    const qint64 users = m_db.scalar(QStringLiteral("SELECT count(*) FROM Usuarios"), {}, ColumnType::Integer).toInt64();
+    const qint64 users =
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM Usuarios"), {}, ColumnType::Integer).toInt64();
     if (users == 0) return;
     const qint64 administrators =
         m_db.scalar(QStringLiteral("SELECT count(*) FROM Usuarios u LEFT JOIN GruposUsuarios g "
@@ -318,7 +343,8 @@ void clsSrvUsuarios::exigeGrupo(const std::optional<qint64>& idGrupo)
 
 bool clsSrvUsuarios::existeUsuario(qint64 idUsuario)
 {
-    return !m_db.scalar(QStringLiteral("SELECT 1 FROM Usuarios WHERE ID_USUARIO = ?"), {idUsuario}, ColumnType::Integer)
+    return !m_db.scalar(QStringLiteral("SELECT 1 FROM Usuarios WHERE ID_USUARIO = ?"), {idUsuario},
+                        ColumnType::Integer)
                 .isNull();
 }
 

@@ -14,7 +14,7 @@
 // - Deleting what is in use answers false and keeps everything: a group with members, a user who
 //   captured movement or custody documents (the documents keep the user's id). A removed group or user
 //   takes its rights rows with it.
-// - Each operation is one transaction. Writes to users and groups are serialized across workstations
+// - Each operation is one transaction. Writes to users, groups and rights are serialized across workstations
 //   (SQLite's write lock; on PostgreSQL a lock on Usuarios) so the administrator rule holds with two
 //   workstations too. Passwords are hashed before the transaction starts, never inside it.
 
@@ -29,7 +29,11 @@ class clsSrvUsuarios
 {
 public:
     // Rights queries: by one user's own rows, or by a group's rows.
-    enum ModoPermisos { PorUsuario = 1, PorGrupo = 2 };
+    enum ModoPermisos
+    {
+        PorUsuario = 1,
+        PorGrupo = 2
+    };
 
     explicit clsSrvUsuarios(Database& db,
                             std::shared_ptr<const UsuariosClave> clave = UsuariosClave::predeterminada());

@@ -17,7 +17,8 @@ protected:
     // The seeded group "Administradores".
     static constexpr qint64 GrupoAdministradores = 1;
 
-    std::shared_ptr<const UsuariosClave> clave = std::make_shared<const UsuariosClave>(UsuariosClave::costoMinimo());
+    std::shared_ptr<const UsuariosClave> clave =
+        std::make_shared<const UsuariosClave>(UsuariosClave::costoMinimo());
     std::unique_ptr<clsSrvUsuarios> usuarios;
 };
 

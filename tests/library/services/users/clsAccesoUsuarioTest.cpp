@@ -1,7 +1,7 @@
 // Log-in: who gets in, what start-up learns of the user, and an unknown name costing the same work as a
 // wrong password.
-#include "UsuariosFixture.h"
 #include "clsAccesoUsuario.h"
+#include "UsuariosFixture.h"
 
 #include <mutex>
 
@@ -27,7 +27,10 @@ private:
 };
 
 // "$argon2id$v=19$m=8,t=1,p=1$salt$digest" -> "$argon2id$v=19$m=8,t=1,p=1": what sets the work done.
-QByteArray costPart(const QByteArray& hash) { return hash.split('$').mid(0, 4).join('$'); }
+QByteArray costPart(const QByteArray& hash)
+{
+    return hash.split('$').mid(0, 4).join('$');
+}
 
 class AccesoTest : public UsuariosTest
 {
@@ -88,9 +91,11 @@ TEST_P(AccesoTest, OnlyTheRightNameAndPasswordGetIn)
         {"condition in the name", QStringLiteral("x' OR '1'='1"), QStringLiteral("Ñandú-7"), "denied"},
         {"comment in the name", QStringLiteral("Ana'--"), QStringLiteral("Ñandú-7"), "denied"},
         {"wildcard name", QStringLiteral("%"), QStringLiteral("Ñandú-7"), "denied"},
-        {"statement in the name", QStringLiteral("Ana'; DELETE FROM Usuarios; --"), QStringLiteral("Ñandú-7"), "denied"},
+        {"statement in the name", QStringLiteral("Ana'; DELETE FROM Usuarios; --"), QStringLiteral("Ñandú-7"),
+         "denied"},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(acceso->ValidaUsuario(c.nombre, c.clave)), c.expected) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(acceso->ValidaUsuario(c.nombre, c.clave)), c.expected) << c.label;
     EXPECT_EQ(usuarios->ObtenUsuarios().recordCount(), 2);
 }
 
@@ -98,8 +103,10 @@ TEST_P(AccesoTest, TheGroupGivesTheAdministratorFlagAndTheRightsOwner)
 {
     usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("a"), true);
     const qint64 almacen = usuarios->AgregaGrupo(QStringLiteral("Almacén"), false);
-    const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("b"), false, GrupoAdministradores);
-    const qint64 carla = usuarios->AgregaUsuario(QStringLiteral("Carla"), QStringLiteral("c"), false, almacen);
+    const qint64 beto =
+        usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("b"), false, GrupoAdministradores);
+    const qint64 carla =
+        usuarios->AgregaUsuario(QStringLiteral("Carla"), QStringLiteral("c"), false, almacen);
     EXPECT_EQ(describe(acceso->ValidaUsuario(QStringLiteral("Beto"), QStringLiteral("b"))),
               std::to_string(beto) + " Beto admin=yes group=1");
     EXPECT_EQ(describe(acceso->ValidaUsuario(QStringLiteral("Carla"), QStringLiteral("c"))),
@@ -110,7 +117,9 @@ TEST_P(AccesoTest, AnUnknownNameIsCheckedAgainstAHashOfTheSameCost)
 {
     usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("a"), true);
     const QByteArray realHash =
-        db().scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios"), {}, ColumnType::Text).toString().toLatin1();
+        db().scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios"), {}, ColumnType::Text)
+            .toString()
+            .toLatin1();
 
     observada->hashes.clear();
     EXPECT_FALSE(acceso->ValidaUsuario(QStringLiteral("Ana"), QStringLiteral("wrong")));
@@ -128,9 +137,11 @@ TEST_P(AccesoTest, AnUnknownNameIsCheckedAgainstAHashOfTheSameCost)
 TEST_P(AccesoTest, ADamagedHashLetsNobodyIn)
 {
     usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("a"), true);
-    for (const QString& damaged : {QStringLiteral("a"), QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$"), QString(200, u'$')}) {
+    for (const QString& damaged :
+         {QStringLiteral("a"), QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$"), QString(200, u'$')}) {
         db().execute(QStringLiteral("UPDATE Usuarios SET CLAVE_HASH = ?"), {damaged});
-        EXPECT_FALSE(acceso->ValidaUsuario(QStringLiteral("Ana"), QStringLiteral("a"))) << damaged.toStdString();
+        EXPECT_FALSE(acceso->ValidaUsuario(QStringLiteral("Ana"), QStringLiteral("a")))
+            << damaged.toStdString();
         EXPECT_FALSE(acceso->ValidaUsuario(QStringLiteral("Ana"), damaged)) << damaged.toStdString();
     }
 }
@@ -142,7 +153,9 @@ TEST_P(AccesoTest, TheProgramsOwnCostIsInteractiveArgon2id)
     clsAccesoUsuario login(db());
     const qint64 ana = service.AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("Ñandú-7"), true);
     const QByteArray hash =
-        db().scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios"), {}, ColumnType::Text).toString().toLatin1();
+        db().scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios"), {}, ColumnType::Text)
+            .toString()
+            .toLatin1();
     EXPECT_EQ(costPart(hash), "$argon2id$v=19$m=65536,t=2,p=1");
     const auto user = login.ValidaUsuario(QStringLiteral("ana"), QStringLiteral("Ñandú-7"));
     ASSERT_TRUE(user);

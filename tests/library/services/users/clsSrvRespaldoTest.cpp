@@ -1,9 +1,9 @@
 // Backups: a new dated file every time, a copy that reads back (encrypted as the original on the file
 // back end, restorable on the server), failures that leave nothing behind, and pg_dump called safely.
+#include "clsSrvRespaldo.h"
 #include "SchemaMigrator.h"
 #include "SqliteDatabase.h"
 #include "UsuariosFixture.h"
-#include "clsSrvRespaldo.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +45,14 @@ protected:
     QString stem() const
     {
         const ConnectionInfo& info = connectionInfo();
-        return backend() == Backend::SQLite ? QStringLiteral("crib_20250131_174500")
-                                            : info.catalog + u'_' + info.schema + QStringLiteral("_20250131_174500");
+        return backend() == Backend::SQLite
+                   ? QStringLiteral("crib_20250131_174500")
+                   : info.catalog + u'_' + info.schema + QStringLiteral("_20250131_174500");
     }
-    QString extension() const { return backend() == Backend::SQLite ? QStringLiteral(".db") : QStringLiteral(".dump"); }
+    QString extension() const
+    {
+        return backend() == Backend::SQLite ? QStringLiteral(".db") : QStringLiteral(".dump");
+    }
 
     // The user names a backup holds: read from the copy (file) or from pg_restore's table of contents.
     std::string contents(const QString& path)
@@ -61,13 +65,17 @@ protected:
         const QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
         if (restore.isEmpty()) return "pg_restore missing";
         QProcess process;
-        process.start(restore, {QStringLiteral("--data-only"), QStringLiteral("--table=usuarios"), QStringLiteral("--file=-"), path});
+        process.start(restore, {QStringLiteral("--data-only"), QStringLiteral("--table=usuarios"),
+                                QStringLiteral("--file=-"), path});
         process.waitForFinished(-1);
         const QString script = QString::fromUtf8(process.readAllStandardOutput());
         // COPY … FROM stdin; then one tab-separated line per row.
-        const QStringList lines = script.section(QStringLiteral("FROM stdin;\n"), 1).section(QStringLiteral("\n\\."), 0, 0).split(u'\n');
+        const QStringList lines = script.section(QStringLiteral("FROM stdin;\n"), 1)
+                                      .section(QStringLiteral("\n\\."), 0, 0)
+                                      .split(u'\n');
         QStringList names;
-        for (const QString& line : lines) names << line.section(u'\t', 1, 1);
+        for (const QString& line : lines)
+            names << line.section(u'\t', 1, 1);
         return names.join(QStringLiteral(" | ")).toStdString();
     }
 };
@@ -77,7 +85,8 @@ TEST_P(RespaldoTest, EveryBackupIsANewDatedFileAndNoneIsOverwritten)
     clsSrvRespaldo respaldo = servicio(carpeta());
     const QString first = respaldo.Respalda();
     EXPECT_EQ(QFileInfo(first).fileName(), stem() + extension());
-    EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(carpeta()).absolutePath()) << "the missing folder is made";
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QDir(carpeta()).absolutePath())
+        << "the missing folder is made";
     const QByteArray firstBytes = readAll(first);
 
     usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false);
@@ -159,14 +168,18 @@ protected:
                                     "printf '%s\\n' \"$@\" > \"$out/args.txt\"\n"
                                     "printf '%s' \"$PGPASSWORD\" > \"$out/password.txt\"\n"
                                     "printf '%s' \"$PGDATABASE\" > \"$out/database.txt\"\n"
-                                    "for a in \"$@\"; do case \"$a\" in --file=*) printf 'PGDMP' > \"${a#--file=}\";; esac; done\n")
+                                    "for a in \"$@\"; do case \"$a\" in --file=*) printf 'PGDMP' > "
+                                    "\"${a#--file=}\";; esac; done\n")
                          .arg(dir.path())
                          .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
-    QString recorded(const char* name) { return QString::fromUtf8(readAll(dir.filePath(QString::fromLatin1(name)))); }
+    QString recorded(const char* name)
+    {
+        return QString::fromUtf8(readAll(dir.filePath(QString::fromLatin1(name))));
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<SqliteDatabase> db;
@@ -208,7 +221,8 @@ TEST_F(DumpProgramTest, ThePasswordTravelsOnlyInTheProgramsEnvironment)
                                  QStringLiteral("--port=5433"), QStringLiteral("--username=almacen")}));
     EXPECT_EQ(recorded("password.txt"), info.password);
     EXPECT_EQ(recorded("database.txt"), info.catalog) << "a name with '=' stays a name";
-    EXPECT_NE(qEnvironmentVariable("PGPASSWORD"), info.password) << "the program's own environment keeps no password";
+    EXPECT_NE(qEnvironmentVariable("PGPASSWORD"), info.password)
+        << "the program's own environment keeps no password";
 }
 
 TEST_F(DumpProgramTest, ACatalogWithPathCharactersStaysInTheBackupFolder)

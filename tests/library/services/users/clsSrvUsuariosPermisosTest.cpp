@@ -48,12 +48,15 @@ TEST_P(PermisosTest, TheRightsRecordSetHasTheFieldsTheLookUpReads)
     const RecordSet empty = usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto);
     EXPECT_EQ(empty.recordCount(), 0);
     QStringList names;
-    for (const Column& c : empty.columns()) names << c.name;
-    EXPECT_EQ(names.join(u','), QStringLiteral("ID_GRUPO,ID_MODULO,EJECUCION,ALTAS,MODIFICACION,BAJAS,REPORTES"));
+    for (const Column& c : empty.columns())
+        names << c.name;
+    EXPECT_EQ(names.join(u','),
+              QStringLiteral("ID_GRUPO,ID_MODULO,EJECUCION,ALTAS,MODIFICACION,BAJAS,REPORTES"));
 
     // The look-up filters the set as "ID_GRUPO = g AND ID_MODULO = m" and reads one action's field.
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto,
-                             permisos({{2, 9, true, false, true, false, true}, {1, 1, true, true, false, false, false}}));
+    usuarios->GuardaPermisos(
+        clsSrvUsuarios::PorUsuario, beto,
+        permisos({{2, 9, true, false, true, false, true}, {1, 1, true, true, false, false, false}}));
     RecordSet rights = usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto);
     rights.setFilter(QStringLiteral("ID_GRUPO = 2 AND ID_MODULO = 9"));
     ASSERT_EQ(rights.recordCount(), 1);
@@ -66,21 +69,25 @@ TEST_P(PermisosTest, EachOwnerHasItsOwnRowsOrderedByGroupAndModule)
 {
     // Beto's user id and Almacén's group id are both 2: the mode alone tells the owners apart.
     ASSERT_EQ(beto, almacen);
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto,
-                             permisos({{2, 14, true, false, false, false, true}, {1, 3, false, false, false, false, false}}));
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorGrupo, almacen, permisos({{1, 1, true, true, true, true, true}}));
+    usuarios->GuardaPermisos(
+        clsSrvUsuarios::PorUsuario, beto,
+        permisos({{2, 14, true, false, false, false, true}, {1, 3, false, false, false, false, false}}));
+    usuarios->GuardaPermisos(clsSrvUsuarios::PorGrupo, almacen,
+                             permisos({{1, 1, true, true, true, true, true}}));
 
     EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto)),
               "1 3 false false false false false | 2 14 true false false false true");
-    EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorGrupo, almacen)), "1 1 true true true true true");
+    EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorGrupo, almacen)),
+              "1 1 true true true true true");
     // Carla is read by her group; her own user id owns nothing.
     EXPECT_EQ(usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, carla).recordCount(), 0);
 }
 
 TEST_P(PermisosTest, SavingReplacesEveryRowOfTheOwner)
 {
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorGrupo, almacen,
-                             permisos({{1, 1, true, true, true, true, true}, {1, 2, true, true, true, true, true}}));
+    usuarios->GuardaPermisos(
+        clsSrvUsuarios::PorGrupo, almacen,
+        permisos({{1, 1, true, true, true, true, true}, {1, 2, true, true, true, true, true}}));
     // Edited as a screen does: read, change, hand back.
     RecordSet rights = usuarios->ObtenPermisos(clsSrvUsuarios::PorGrupo, almacen);
     rights.moveFirst();
@@ -102,7 +109,8 @@ TEST_P(PermisosTest, SavingReplacesEveryRowOfTheOwner)
 
 TEST_P(PermisosTest, BadRowsAndOwnersAreRefusedAndNothingChanges)
 {
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto, permisos({{1, 1, true, false, false, false, false}}));
+    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto,
+                             permisos({{1, 1, true, false, false, false, false}}));
     const struct
     {
         const char* label;
@@ -111,20 +119,26 @@ TEST_P(PermisosTest, BadRowsAndOwnersAreRefusedAndNothingChanges)
         RecordSet rows;
         int message;
     } cases[] = {
-        {"module group 3", 1, beto, permisos({{1, 2, true, true, true, true, true}, {3, 1, true, true, true, true, true}}), 2173},
+        {"module group 3", 1, beto,
+         permisos({{1, 2, true, true, true, true, true}, {3, 1, true, true, true, true, true}}), 2173},
         {"module group 0", 1, beto, permisos({{0, 1, true, true, true, true, true}}), 2173},
         {"no module", 1, beto, permisos({{1, Value(), true, true, true, true, true}}), 2177},
-        {"a module twice", 1, beto, permisos({{2, 9, true, true, true, true, true}, {2, 9, false, false, false, false, false}}), 2174},
+        {"a module twice", 1, beto,
+         permisos({{2, 9, true, true, true, true, true}, {2, 9, false, false, false, false, false}}), 2174},
         {"unknown user", 1, 9999, permisos({{1, 1, true, true, true, true, true}}), 2169},
         {"unknown group", 2, 9999, permisos({{1, 1, true, true, true, true, true}}), 2170},
         {"mode 0", 0, beto, permisos({}), 2172},
         {"mode 3", 3, beto, permisos({}), 2172},
-        {"a field missing", 1, beto, RecordSet({{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
-                                                 {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0}}), 2008},
+        {"a field missing", 1, beto,
+         RecordSet({{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
+                    {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0}}),
+         2008},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(messageOf([&] { usuarios->GuardaPermisos(c.modo, c.dueno, c.rows); }), c.message) << c.label;
-        EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto)), "1 1 true false false false false")
+        EXPECT_EQ(messageOf([&] { usuarios->GuardaPermisos(c.modo, c.dueno, c.rows); }), c.message)
+            << c.label;
+        EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto)),
+                  "1 1 true false false false false")
             << c.label;
     }
     EXPECT_EQ(messageOf([&] { usuarios->ObtenPermisos(3, beto); }), 2172);
@@ -132,9 +146,11 @@ TEST_P(PermisosTest, BadRowsAndOwnersAreRefusedAndNothingChanges)
 
 TEST_P(PermisosTest, RemovingAUserRemovesItsRights)
 {
-    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto, permisos({{1, 1, true, false, false, false, false}}));
+    usuarios->GuardaPermisos(clsSrvUsuarios::PorUsuario, beto,
+                             permisos({{1, 1, true, false, false, false, false}}));
     ASSERT_TRUE(usuarios->EliminaUsuario(beto));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Permisos"), {}, ColumnType::Integer).toInt64(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Permisos"), {}, ColumnType::Integer).toInt64(),
+              0);
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(PermisosTest);

@@ -12,12 +12,16 @@ class UsuariosServiceTest : public UsuariosTest
 protected:
     QString storedHash(qint64 id)
     {
-        return db().scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios WHERE ID_USUARIO = ?"), {id}, ColumnType::Text)
+        return db()
+            .scalar(QStringLiteral("SELECT CLAVE_HASH FROM Usuarios WHERE ID_USUARIO = ?"), {id},
+                    ColumnType::Text)
             .toString();
     }
     qint64 count(const QString& table)
     {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, ColumnType::Integer).toInt64();
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, ColumnType::Integer)
+            .toInt64();
     }
 };
 
@@ -31,7 +35,8 @@ TEST_P(UsuariosServiceTest, OnlyASaltedArgon2idHashOfThePasswordIsStored)
 {
     const QString password = QStringLiteral("Ñandú 'secreta' 42");
     const qint64 ana = usuarios->AgregaUsuario(QStringLiteral("Ana"), password, true);
-    const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), password, false, GrupoAdministradores);
+    const qint64 beto =
+        usuarios->AgregaUsuario(QStringLiteral("Beto"), password, false, GrupoAdministradores);
 
     const QString hashAna = storedHash(ana), hashBeto = storedHash(beto);
     EXPECT_TRUE(hashAna.startsWith(QStringLiteral("$argon2id$"))) << hashAna.toStdString();
@@ -67,7 +72,8 @@ TEST_P(UsuariosServiceTest, NamesAndPasswordsAreChecked)
         {"blank password is a password", QStringLiteral("Dora"), QStringLiteral(" "), 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(c.nombre, c.clave, false); }), c.message) << c.label;
+        EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(c.nombre, c.clave, false); }), c.message)
+            << c.label;
     }
     EXPECT_EQ(count(QStringLiteral("Usuarios")), 3);
 }
@@ -78,14 +84,23 @@ TEST_P(UsuariosServiceTest, NamesAreStoredTrimmedAndUniqueWithoutRegardToCase)
     const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false);
     EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE")}), "Beto | Ñandú Pérez");
 
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(QStringLiteral("ÑANDÚ PÉREZ"), QStringLiteral("x"), false); }), 2165);
-    EXPECT_EQ(messageOf([&] { usuarios->ModificaUsuario(beto, QStringLiteral("ñandú pérez"), false, std::nullopt); }),
+    EXPECT_EQ(messageOf([&] {
+                  usuarios->AgregaUsuario(QStringLiteral("ÑANDÚ PÉREZ"), QStringLiteral("x"), false);
+              }),
+              2165);
+    EXPECT_EQ(messageOf([&] {
+                  usuarios->ModificaUsuario(beto, QStringLiteral("ñandú pérez"), false, std::nullopt);
+              }),
               2165);
     // Accents count: "Nandu Perez" is another name.
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(QStringLiteral("Nandu Perez"), QStringLiteral("x"), false); }), 0);
+    EXPECT_EQ(messageOf([&] {
+                  usuarios->AgregaUsuario(QStringLiteral("Nandu Perez"), QStringLiteral("x"), false);
+              }),
+              0);
     // A user may change the case of their own name.
     usuarios->ModificaUsuario(ana, QStringLiteral("ÑANDÚ PÉREZ"), true, std::nullopt);
-    EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE")}), "Beto | Nandu Perez | ÑANDÚ PÉREZ");
+    EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE")}),
+              "Beto | Nandu Perez | ÑANDÚ PÉREZ");
 
     usuarios->AgregaGrupo(QStringLiteral("Almacén"), false);
     EXPECT_EQ(messageOf([&] { usuarios->AgregaGrupo(QStringLiteral("ALMACÉN"), true); }), 2166);
@@ -114,9 +129,11 @@ TEST_P(UsuariosServiceTest, TwoWorkstationsAddingTheSameNameOneWins)
 TEST_P(UsuariosServiceTest, AnAdministratorAlwaysRemainsOnceThereAreUsers)
 {
     // The first user must be an administrator, by flag or by group.
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false); }), 2171);
+    EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false); }),
+              2171);
     EXPECT_EQ(count(QStringLiteral("Usuarios")), 0);
-    const qint64 ana = usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("x"), false, GrupoAdministradores);
+    const qint64 ana =
+        usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("x"), false, GrupoAdministradores);
     const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false);
 
     const struct
@@ -124,11 +141,14 @@ TEST_P(UsuariosServiceTest, AnAdministratorAlwaysRemainsOnceThereAreUsers)
         const char* label;
         std::function<void()> change;
     } refused[] = {
-        {"last administrator leaves the group", [&] { usuarios->ModificaUsuario(ana, QStringLiteral("Ana"), false, std::nullopt); }},
-        {"the group stops being administrator", [&] { usuarios->ModificaGrupo(GrupoAdministradores, QStringLiteral("Administradores"), false); }},
+        {"last administrator leaves the group",
+         [&] { usuarios->ModificaUsuario(ana, QStringLiteral("Ana"), false, std::nullopt); }},
+        {"the group stops being administrator",
+         [&] { usuarios->ModificaGrupo(GrupoAdministradores, QStringLiteral("Administradores"), false); }},
         {"last administrator deleted", [&] { usuarios->EliminaUsuario(ana); }},
     };
-    for (const auto& c : refused) EXPECT_EQ(messageOf(c.change), 2171) << c.label;
+    for (const auto& c : refused)
+        EXPECT_EQ(messageOf(c.change), 2171) << c.label;
     EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE"), QStringLiteral("ES_ADMINISTRADOR")}),
               "Ana true | Beto false");
 
@@ -144,13 +164,17 @@ TEST_P(UsuariosServiceTest, AUserWhoCapturedDocumentsIsKept)
     const qint64 ana = usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("x"), true);
     const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), true);
     const qint64 carla = usuarios->AgregaUsuario(QStringLiteral("Carla"), QStringLiteral("x"), true);
-    db().execute(QStringLiteral("INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA) VALUES (1, 1, ?, ?)"),
-                 {ana, QDate(2025, 1, 31)});
+    db().execute(
+        QStringLiteral(
+            "INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA) VALUES (1, 1, ?, ?)"),
+        {ana, QDate(2025, 1, 31)});
     const qint64 empleado =
-        db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Luis')"), {}, QStringLiteral("ID_EMPLEADO"));
-    db().execute(QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
-                                "VALUES (1, ?, ?, ?, 1)"),
-                 {QDate(2025, 1, 31), empleado, beto});
+        db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Luis')"), {},
+                    QStringLiteral("ID_EMPLEADO"));
+    db().execute(
+        QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
+                       "VALUES (1, ?, ?, ?, 1)"),
+        {QDate(2025, 1, 31), empleado, beto});
 
     EXPECT_FALSE(usuarios->EliminaUsuario(ana)) << "captured a movement";
     EXPECT_FALSE(usuarios->EliminaUsuario(beto)) << "captured a custody";
@@ -179,9 +203,12 @@ TEST_P(UsuariosServiceTest, AGroupWithMembersIsKeptAndAnEmptyOneGoesWithItsRight
 
     usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, std::nullopt);
     EXPECT_TRUE(usuarios->EliminaGrupo(almacen));
-    EXPECT_EQ(messageOf([&] { usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, almacen); }), 2170);
+    EXPECT_EQ(messageOf([&] { usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, almacen); }),
+              2170);
     EXPECT_EQ(messageOf([&] { usuarios->ModificaGrupo(almacen, QStringLiteral("Otro"), false); }), 2170);
-    EXPECT_EQ(messageOf([&] { usuarios->ModificaUsuario(9999, QStringLiteral("Nadie"), false, std::nullopt); }), 2169);
+    EXPECT_EQ(
+        messageOf([&] { usuarios->ModificaUsuario(9999, QStringLiteral("Nadie"), false, std::nullopt); }),
+        2169);
 }
 
 TEST_P(UsuariosServiceTest, ChangingThePasswordReplacesTheHash)
