@@ -108,6 +108,15 @@ TEST_P(RespaldoTest, EveryBackupIsANewDatedFileAndNoneIsOverwritten)
     EXPECT_EQ(contents(third), "Ana | Beto");
 }
 
+TEST_P(RespaldoTest, ABackupWhileAnotherWorkstationSavesHoldsOnlyWhatWasCommitted)
+{
+    auto other = openAgain();
+    Transaction pending(*other);
+    clsSrvUsuarios(*other, clave).AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false);
+    const QString copy = servicio(carpeta()).Respalda();
+    EXPECT_EQ(contents(copy), "Ana");
+}
+
 TEST_P(RespaldoTest, AFolderThatCannotBeMadeFailsClearly)
 {
     const QString blocker = folder() + QStringLiteral("/ocupado");
