@@ -4,14 +4,32 @@
 
 namespace {
 
-quint32 byteAt(const QByteArray& b, qsizetype i) { return quint8(b.at(i)); }
-quint32 be16(const QByteArray& b, qsizetype i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
-quint32 le16(const QByteArray& b, qsizetype i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
-quint32 be32(const QByteArray& b, qsizetype i) { return be16(b, i) << 16 | be16(b, i + 2); }
-quint32 le32(const QByteArray& b, qsizetype i) { return le16(b, i) | le16(b, i + 2) << 16; }
+quint32 byteAt(const QByteArray& b, qsizetype i)
+{
+    return quint8(b.at(i));
+}
+quint32 be16(const QByteArray& b, qsizetype i)
+{
+    return byteAt(b, i) << 8 | byteAt(b, i + 1);
+}
+quint32 le16(const QByteArray& b, qsizetype i)
+{
+    return byteAt(b, i) | byteAt(b, i + 1) << 8;
+}
+quint32 be32(const QByteArray& b, qsizetype i)
+{
+    return be16(b, i) << 16 | be16(b, i + 2);
+}
+quint32 le32(const QByteArray& b, qsizetype i)
+{
+    return le16(b, i) | le16(b, i + 2) << 16;
+}
 
 // A size that fits the database's INT columns, or 0.
-int dimension(qint64 v) { return v > 0 && v <= 0x7fffffff ? int(v) : 0; }
+int dimension(qint64 v)
+{
+    return v > 0 && v <= 0x7fffffff ? int(v) : 0;
+}
 
 void png(const QByteArray& b, ImagenesFormato& f)
 {
@@ -66,7 +84,8 @@ void jpeg(const QByteArray& b, ImagenesFormato& f)
         if (marker == 0xD9 || marker == 0xDA) return; // end of image, or entropy-coded data begins
         const quint32 length = be16(b, i + 2);
         if (length < 2) return;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (i + 9 > b.size()) return;
             f.alto = dimension(be16(b, i + 5));

@@ -9,8 +9,9 @@
 
 struct ImagenesFormato
 {
-    QString formato; // "png", "gif", "bmp", "jpg", "ico", or the lower-cased extension (at most 10 characters)
-    int ancho = 0;   // 0 when unknown
+    QString
+        formato;   // "png", "gif", "bmp", "jpg", "ico", or the lower-cased extension (at most 10 characters)
+    int ancho = 0; // 0 when unknown
     int alto = 0;
 
     // `extension` is used when the bytes carry no signature we know.

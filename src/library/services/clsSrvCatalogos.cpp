@@ -19,10 +19,16 @@ struct Catalogo
 const Catalogo& catalogo(int tipo)
 {
     static const Catalogo catalogos[] = {
-        {TipoCatalogo::Unidades, QStringLiteral("CatUnidades"), QStringLiteral("ID_UNIDADES"), false,
+        {TipoCatalogo::Unidades,
+         QStringLiteral("CatUnidades"),
+         QStringLiteral("ID_UNIDADES"),
+         false,
          {{QStringLiteral("CatHerramientas"), QStringLiteral("ID_UNIDAD")}}},
-        {TipoCatalogo::Clasificaciones, QStringLiteral("CatClasificaciones"), QStringLiteral("ID_CLASIFICACIONES"),
-         true, {{QStringLiteral("CatHerramientas"), QStringLiteral("ID_CLASIFICACION")}}},
+        {TipoCatalogo::Clasificaciones,
+         QStringLiteral("CatClasificaciones"),
+         QStringLiteral("ID_CLASIFICACIONES"),
+         true,
+         {{QStringLiteral("CatHerramientas"), QStringLiteral("ID_CLASIFICACION")}}},
         // A package's own lines go with it (ON DELETE CASCADE), so nothing else uses a package.
         {TipoCatalogo::Paquetes, QStringLiteral("CatPaquetes"), QStringLiteral("ID_PAQUETE"), false, {}},
     };
@@ -76,12 +82,16 @@ bool existe(Database& db, const Catalogo& c, qint64 id)
 
 clsSrvCatalogos::clsSrvCatalogos(Database& db) : m_db(db) {}
 
-void clsSrvCatalogos::AsignaTextoProceso(const QString& texto) { m_textoProceso = texto; }
+void clsSrvCatalogos::AsignaTextoProceso(const QString& texto)
+{
+    m_textoProceso = texto;
+}
 
 RecordSet clsSrvCatalogos::ObtenCatalogo(int tipo, qint64 id)
 {
     const Catalogo& c = catalogo(tipo);
-    QList<Column> columns = {{c.campoId, ColumnType::Integer, 0}, {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100}};
+    QList<Column> columns = {{c.campoId, ColumnType::Integer, 0},
+                             {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100}};
     QString fields = c.campoId + QStringLiteral(", DESCRIPCION");
     if (c.conTipo) {
         columns.append({QStringLiteral("TIPO"), ColumnType::Integer, 0});
@@ -93,7 +103,8 @@ RecordSet clsSrvCatalogos::ObtenCatalogo(int tipo, qint64 id)
         sql += QStringLiteral(" WHERE %1 = ?").arg(c.campoId);
         params << id;
     }
-    sql += QStringLiteral(" ORDER BY %1, %2").arg(porTexto(QStringLiteral("DESCRIPCION"), m_db.backend()), c.campoId);
+    sql += QStringLiteral(" ORDER BY %1, %2")
+               .arg(porTexto(QStringLiteral("DESCRIPCION"), m_db.backend()), c.campoId);
     Transaction tx(m_db);
     RecordSet result = m_db.query(sql, params, columns);
     tx.commit();
@@ -107,9 +118,10 @@ bool clsSrvCatalogos::ValidaDescripcionCatalogo(int tipo, const QString& descrip
     if (text.isEmpty()) return false;
     Transaction tx(m_db);
     const qint64 others =
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE tc_fold(DESCRIPCION) = tc_fold(?) AND %2 <> ?")
-                        .arg(c.tabla, c.campoId),
-                    {text, idExcluido}, ColumnType::Integer)
+        m_db.scalar(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE tc_fold(DESCRIPCION) = tc_fold(?) AND %2 <> ?")
+                    .arg(c.tabla, c.campoId),
+                {text, idExcluido}, ColumnType::Integer)
             .toInt64();
     tx.commit();
     return others == 0;
@@ -126,8 +138,8 @@ qint64 clsSrvCatalogos::AgregaCatalogo(int tipo, const RecordSet& registro)
             id = m_db.insert(QStringLiteral("INSERT INTO %1 (DESCRIPCION, TIPO) VALUES (?, ?)").arg(c.tabla),
                              {e.descripcion, e.tipo}, c.campoId);
         else
-            id = m_db.insert(QStringLiteral("INSERT INTO %1 (DESCRIPCION) VALUES (?)").arg(c.tabla), {e.descripcion},
-                             c.campoId);
+            id = m_db.insert(QStringLiteral("INSERT INTO %1 (DESCRIPCION) VALUES (?)").arg(c.tabla),
+                             {e.descripcion}, c.campoId);
     } catch (const ServiceError& error) {
         // The unique index on the folded description is what decides between two workstations.
         if (error.messageNumber() == 2004) throw ServiceError(2132, {e.descripcion}, m_textoProceso);
@@ -145,11 +157,13 @@ void clsSrvCatalogos::ModificaCatalogo(int tipo, const RecordSet& registro, qint
     qint64 changed = 0;
     try {
         if (c.conTipo)
-            changed = m_db.execute(QStringLiteral("UPDATE %1 SET DESCRIPCION = ?, TIPO = ? WHERE %2 = ?").arg(c.tabla, c.campoId),
+            changed = m_db.execute(QStringLiteral("UPDATE %1 SET DESCRIPCION = ?, TIPO = ? WHERE %2 = ?")
+                                       .arg(c.tabla, c.campoId),
                                    {e.descripcion, e.tipo, id});
         else
-            changed = m_db.execute(QStringLiteral("UPDATE %1 SET DESCRIPCION = ? WHERE %2 = ?").arg(c.tabla, c.campoId),
-                                   {e.descripcion, id});
+            changed = m_db.execute(
+                QStringLiteral("UPDATE %1 SET DESCRIPCION = ? WHERE %2 = ?").arg(c.tabla, c.campoId),
+                {e.descripcion, id});
     } catch (const ServiceError& error) {
         if (error.messageNumber() == 2004) throw ServiceError(2132, {e.descripcion}, m_textoProceso);
         throw;
@@ -167,9 +181,10 @@ ResultadoEliminaCatalogo clsSrvCatalogos::EliminaCatalogo(int tipo, qint64 id)
     ResultadoEliminaCatalogo result;
     QStringList usos;
     for (const auto& [tabla, campo] : c.usos) {
-        const qint64 rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabla, campo), {id},
-                                        ColumnType::Integer)
-                                .toInt64();
+        const qint64 rows =
+            m_db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(tabla, campo), {id},
+                        ColumnType::Integer)
+                .toInt64();
         if (rows > 0) usos << QStringLiteral("%1=%2").arg(tabla).arg(rows);
     }
     if (!usos.isEmpty()) {
@@ -197,8 +212,9 @@ RecordSet clsSrvCatalogos::ObtenConceptos(int tipoMovimiento)
 {
     Transaction tx(m_db);
     RecordSet result = m_db.query(
-        QStringLiteral("SELECT ID_CONCEPTO, TIPO, SECUENCIA, DESCRIPCION FROM CatConceptosMovim WHERE TIPO = ? "
-                       "ORDER BY SECUENCIA, ID_CONCEPTO"),
+        QStringLiteral(
+            "SELECT ID_CONCEPTO, TIPO, SECUENCIA, DESCRIPCION FROM CatConceptosMovim WHERE TIPO = ? "
+            "ORDER BY SECUENCIA, ID_CONCEPTO"),
         {tipoMovimiento},
         {{QStringLiteral("ID_CONCEPTO"), ColumnType::Integer, 0},
          {QStringLiteral("TIPO"), ColumnType::Integer, 0},
@@ -226,14 +242,15 @@ const QList<Column>& columnasHerramientasPaquete()
 RecordSet clsSrvCatalogos::ObtenHerramientasPaquete(qint64 idPaquete)
 {
     Transaction tx(m_db);
-    RecordSet result = m_db.query(
-        QStringLiteral("SELECT p.ID_PAQUETE, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, u.DESCRIPCION, p.CANTIDAD "
-                       "FROM PaquetesHerramientas p "
-                       "JOIN CatHerramientas h ON h.ID_HERRAMIENTA = p.ID_HERRAMIENTA "
-                       "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
-                       "WHERE p.ID_PAQUETE = ? ORDER BY %1, h.ID_HERRAMIENTA")
-            .arg(porTexto(QStringLiteral("h.CLAVE_HERRAMIENTA"), m_db.backend())),
-        {idPaquete}, columnasHerramientasPaquete());
+    RecordSet result =
+        m_db.query(QStringLiteral("SELECT p.ID_PAQUETE, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, "
+                                  "h.DESCRIPCION, u.DESCRIPCION, p.CANTIDAD "
+                                  "FROM PaquetesHerramientas p "
+                                  "JOIN CatHerramientas h ON h.ID_HERRAMIENTA = p.ID_HERRAMIENTA "
+                                  "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
+                                  "WHERE p.ID_PAQUETE = ? ORDER BY %1, h.ID_HERRAMIENTA")
+                       .arg(porTexto(QStringLiteral("h.CLAVE_HERRAMIENTA"), m_db.backend())),
+                   {idPaquete}, columnasHerramientasPaquete());
     tx.commit();
     return result;
 }
@@ -245,19 +262,20 @@ void clsSrvCatalogos::GuardaHerramientaPaquete(qint64 idPaquete, qint64 idHerram
     if (!existe(m_db, catalogo(TipoCatalogo::Paquetes), idPaquete))
         throw ServiceError(2136, {QString::number(idPaquete)}, m_textoProceso);
     const bool herramienta =
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {idHerramienta},
-                    ColumnType::Integer)
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                    {idHerramienta}, ColumnType::Integer)
             .toInt64() > 0;
     if (!herramienta) throw ServiceError(2137, {QString::number(idHerramienta)}, m_textoProceso);
 
     // No UPSERT on the file back end: replace, else add. Another workstation may add the same line between
     // the two statements; its line then exists and the second replace settles the quantity.
-    const QString replace =
-        QStringLiteral("UPDATE PaquetesHerramientas SET CANTIDAD = ? WHERE ID_PAQUETE = ? AND ID_HERRAMIENTA = ?");
+    const QString replace = QStringLiteral(
+        "UPDATE PaquetesHerramientas SET CANTIDAD = ? WHERE ID_PAQUETE = ? AND ID_HERRAMIENTA = ?");
     if (m_db.execute(replace, {cantidad, idPaquete, idHerramienta}) == 0) {
         try {
             Transaction alta(m_db);
-            m_db.execute(QStringLiteral("INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES (?, ?, ?)"),
+            m_db.execute(QStringLiteral("INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, "
+                                        "CANTIDAD) VALUES (?, ?, ?)"),
                          {idPaquete, idHerramienta, cantidad});
             alta.commit();
         } catch (const ServiceError& error) {
@@ -272,7 +290,8 @@ bool clsSrvCatalogos::QuitaHerramientaPaquete(qint64 idPaquete, qint64 idHerrami
 {
     Transaction tx(m_db);
     const qint64 removed = m_db.execute(
-        QStringLiteral("DELETE FROM PaquetesHerramientas WHERE ID_PAQUETE = ? AND ID_HERRAMIENTA = ?"), {idPaquete, idHerramienta});
+        QStringLiteral("DELETE FROM PaquetesHerramientas WHERE ID_PAQUETE = ? AND ID_HERRAMIENTA = ?"),
+        {idPaquete, idHerramienta});
     tx.commit();
     return removed > 0;
 }
@@ -282,14 +301,16 @@ RecordSet clsSrvCatalogos::ObtenPaquetesReporte()
     const Backend backend = m_db.backend();
     Transaction tx(m_db);
     RecordSet result = m_db.query(
-        QStringLiteral("SELECT c.ID_PAQUETE, c.DESCRIPCION, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, "
-                       "u.DESCRIPCION, p.CANTIDAD "
-                       "FROM CatPaquetes c "
-                       "LEFT JOIN PaquetesHerramientas p ON p.ID_PAQUETE = c.ID_PAQUETE "
-                       "LEFT JOIN CatHerramientas h ON h.ID_HERRAMIENTA = p.ID_HERRAMIENTA "
-                       "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
-                       "ORDER BY %1, c.ID_PAQUETE, %2, h.ID_HERRAMIENTA")
-            .arg(porTexto(QStringLiteral("c.DESCRIPCION"), backend), porTexto(QStringLiteral("h.CLAVE_HERRAMIENTA"), backend)),
+        QStringLiteral(
+            "SELECT c.ID_PAQUETE, c.DESCRIPCION, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, "
+            "u.DESCRIPCION, p.CANTIDAD "
+            "FROM CatPaquetes c "
+            "LEFT JOIN PaquetesHerramientas p ON p.ID_PAQUETE = c.ID_PAQUETE "
+            "LEFT JOIN CatHerramientas h ON h.ID_HERRAMIENTA = p.ID_HERRAMIENTA "
+            "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
+            "ORDER BY %1, c.ID_PAQUETE, %2, h.ID_HERRAMIENTA")
+            .arg(porTexto(QStringLiteral("c.DESCRIPCION"), backend),
+                 porTexto(QStringLiteral("h.CLAVE_HERRAMIENTA"), backend)),
         {},
         {{QStringLiteral("ID_PAQUETE"), ColumnType::Integer, 0},
          {QStringLiteral("PAQUETE"), ColumnType::Text, 100},

@@ -72,8 +72,8 @@ QString clsSrvImagenes::RutaBaseImagenes(const QString& archivoPrincipal)
 {
     // The folder is kept as the caller wrote it; only the last extension of the name changes.
     const QFileInfo main(archivoPrincipal);
-    return archivoPrincipal.left(archivoPrincipal.size() - main.fileName().size()) + main.completeBaseName() + u'.' +
-           Extension;
+    return archivoPrincipal.left(archivoPrincipal.size() - main.fileName().size()) + main.completeBaseName() +
+           u'.' + Extension;
 }
 
 std::unique_ptr<Database> clsSrvImagenes::AbreBaseImagenes(const ConnectionInfo& principal)
@@ -104,7 +104,8 @@ qint64 clsSrvImagenes::AgregaImagen(const QString& archivo, const QString& descr
     const qint64 id = m_db.insert(
         QStringLiteral("INSERT INTO CatImagenes (DESCRIPCION, CLASIFICACION, IMAGEN, FORMATO, ANCHO, ALTO) "
                        "VALUES (?, ?, ?, ?, ?, ?)"),
-        {texto, clasificacion, bytes, f.formato.isEmpty() ? Value() : Value(f.formato), size(f.ancho), size(f.alto)},
+        {texto, clasificacion, bytes, f.formato.isEmpty() ? Value() : Value(f.formato), size(f.ancho),
+         size(f.alto)},
         QStringLiteral("ID_IMAGEN"));
     tx.commit();
     return id;
@@ -113,8 +114,8 @@ qint64 clsSrvImagenes::AgregaImagen(const QString& archivo, const QString& descr
 QByteArray clsSrvImagenes::ObtenImagen(qint64 idImagen)
 {
     Transaction tx(m_db);
-    const Value picture =
-        m_db.scalar(QStringLiteral("SELECT IMAGEN FROM CatImagenes WHERE ID_IMAGEN = ?"), {idImagen}, ColumnType::Bytes);
+    const Value picture = m_db.scalar(QStringLiteral("SELECT IMAGEN FROM CatImagenes WHERE ID_IMAGEN = ?"),
+                                      {idImagen}, ColumnType::Bytes);
     tx.commit();
     return picture.toBytes();
 }
@@ -137,8 +138,9 @@ RecordSet clsSrvImagenes::ObtenImagenesReporte()
     columns.append({QStringLiteral("IMAGEN"), ColumnType::Bytes, 0});
     Transaction tx(m_db);
     RecordSet result = m_db.query(
-        QStringLiteral("SELECT ID_IMAGEN, DESCRIPCION, CLASIFICACION, FORMATO, ANCHO, ALTO, IMAGEN FROM CatImagenes "
-                       "ORDER BY %1, ID_IMAGEN")
+        QStringLiteral(
+            "SELECT ID_IMAGEN, DESCRIPCION, CLASIFICACION, FORMATO, ANCHO, ALTO, IMAGEN FROM CatImagenes "
+            "ORDER BY %1, ID_IMAGEN")
             .arg(porTexto(QStringLiteral("DESCRIPCION"), m_db.backend())),
         {}, columns);
     tx.commit();
@@ -148,7 +150,8 @@ RecordSet clsSrvImagenes::ObtenImagenesReporte()
 bool clsSrvImagenes::EliminaImagen(qint64 idImagen)
 {
     Transaction tx(m_db);
-    const qint64 removed = m_db.execute(QStringLiteral("DELETE FROM CatImagenes WHERE ID_IMAGEN = ?"), {idImagen});
+    const qint64 removed =
+        m_db.execute(QStringLiteral("DELETE FROM CatImagenes WHERE ID_IMAGEN = ?"), {idImagen});
     tx.commit();
     return removed > 0;
 }

@@ -11,9 +11,11 @@ void CatalogFixture::SetUp()
 
 qint64 CatalogFixture::addTool(const QString& key, qint64 unitId)
 {
-    return db().insert(QStringLiteral("INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION, ID_UNIDAD) VALUES (?, ?, ?)"),
-                       {key, QStringLiteral("Desc ") + key, unitId ? Value(unitId) : Value()},
-                       QStringLiteral("ID_HERRAMIENTA"));
+    return db().insert(
+        QStringLiteral(
+            "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION, ID_UNIDAD) VALUES (?, ?, ?)"),
+        {key, QStringLiteral("Desc ") + key, unitId ? Value(unitId) : Value()},
+        QStringLiteral("ID_HERRAMIENTA"));
 }
 
 qint64 CatalogFixture::count(const QString& table)

@@ -21,8 +21,9 @@ protected:
     }
     qint64 unitId(const QString& description)
     {
-        return db().scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = ?"), {description},
-                           ColumnType::Integer)
+        return db()
+            .scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = ?"),
+                    {description}, ColumnType::Integer)
             .toInt64();
     }
     std::unique_ptr<clsSrvCatalogos> srv;
@@ -40,20 +41,24 @@ TEST_P(CatalogosTest, EachKindGivesItsFieldsOrderedByFoldedDescription)
     };
     const Case cases[] = {
         {1, {"ID_UNIDADES", "DESCRIPCION"}, "Caja | Juego | Kilogramo | Litro | Metro | Par | Pieza | Rollo"},
-        {2, {"ID_CLASIFICACIONES", "DESCRIPCION", "TIPO"},
-         "Consumible | Equipo de seguridad | General | Herramienta eléctrica | Herramienta manual | Instrumento de medición"},
+        {2,
+         {"ID_CLASIFICACIONES", "DESCRIPCION", "TIPO"},
+         "Consumible | Equipo de seguridad | General | Herramienta eléctrica | Herramienta manual | "
+         "Instrumento de medición"},
         {3, {"ID_PAQUETE", "DESCRIPCION"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const RecordSet set = srv->ObtenCatalogo(c.kind);
         QStringList names;
-        for (const Column& column : set.columns()) names << column.name;
+        for (const Column& column : set.columns())
+            names << column.name;
         EXPECT_EQ(names, c.columns);
         EXPECT_EQ(dump(set, {"DESCRIPCION"}), c.seeded);
     }
     // Code point order of the folded text on both back ends: Ñ comes after Z, letter case is ignored.
-    for (const char* d : {"Ñandú", "Zeta", "alfa"}) srv->AgregaCatalogo(TipoCatalogo::Paquetes, entryRecord(d));
+    for (const char* d : {"Ñandú", "Zeta", "alfa"})
+        srv->AgregaCatalogo(TipoCatalogo::Paquetes, entryRecord(d));
     EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Paquetes), {"DESCRIPCION"}), "alfa | Zeta | Ñandú");
 }
 
@@ -82,26 +87,31 @@ TEST_P(CatalogosTest, ADescriptionIsTakenWhateverItsLetterCaseAndBlanks)
             bool free;
         };
         const Case cases[] = {
-            {"Llave Ñ", 0, false},  {"llave ñ", 0, false}, {"  LLAVE Ñ  ", 0, false},
-            {"Llave N", 0, true},   {"Llave", 0, true},    {"llave ñ", id, true}, // its own entry, being changed
-            {"   ", 0, false},      {"", 0, false},
+            {"Llave Ñ", 0, false}, {"llave ñ", 0, false}, {"  LLAVE Ñ  ", 0, false}, {"Llave N", 0, true},
+            {"Llave", 0, true},    {"llave ñ", id, true}, // its own entry, being changed
+            {"   ", 0, false},     {"", 0, false},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.description);
-            EXPECT_EQ(srv->ValidaDescripcionCatalogo(kind, QString::fromUtf8(c.description), c.excluded), c.free);
+            EXPECT_EQ(srv->ValidaDescripcionCatalogo(kind, QString::fromUtf8(c.description), c.excluded),
+                      c.free);
         }
         const qint64 before = srv->ObtenCatalogo(kind).recordCount();
-        EXPECT_EQ(errorNumber([&] { srv->AgregaCatalogo(kind, entryRecord(QStringLiteral(" LLAVE ñ"))); }), 2132);
+        EXPECT_EQ(errorNumber([&] { srv->AgregaCatalogo(kind, entryRecord(QStringLiteral(" LLAVE ñ"))); }),
+                  2132);
         EXPECT_EQ(srv->ObtenCatalogo(kind).recordCount(), before);
     }
 }
 
 TEST_P(CatalogosTest, AddStoresTheTrimmedDescriptionAndTheClassificationsTipo)
 {
-    const qint64 withTipo = srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("  Torquímetros  ", 2));
+    const qint64 withTipo =
+        srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("  Torquímetros  ", 2));
     const qint64 without = srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("Brocas"));
-    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, withTipo), {"DESCRIPCION", "TIPO"}), "Torquímetros 2");
-    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, without), {"DESCRIPCION", "TIPO"}), "Brocas 0");
+    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, withTipo), {"DESCRIPCION", "TIPO"}),
+              "Torquímetros 2");
+    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, without), {"DESCRIPCION", "TIPO"}),
+              "Brocas 0");
     // A unit's record may carry a TIPO it does not keep.
     const qint64 unit = srv->AgregaCatalogo(TipoCatalogo::Unidades, entryRecord("Galón", 5));
     EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Unidades, unit)), std::to_string(unit) + " Galón");
@@ -131,7 +141,8 @@ TEST_P(CatalogosTest, RecordsWithoutADescriptionAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(errorNumber([&] { srv->AgregaCatalogo(TipoCatalogo::Unidades, c.record); }), c.message);
-        EXPECT_EQ(errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, c.record, caja); }), c.message);
+        EXPECT_EQ(errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, c.record, caja); }),
+                  c.message);
     }
     EXPECT_EQ(count(QStringLiteral("CatUnidades")), units);
     EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Unidades, caja), {"DESCRIPCION"}), "Caja");
@@ -143,14 +154,18 @@ TEST_P(CatalogosTest, ModifyKeepsDescriptionsUniqueButAllowsACaseChangeOfItsOwn)
     srv->ModificaCatalogo(TipoCatalogo::Unidades, entryRecord("CAJA"), caja);
     EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Unidades, caja), {"DESCRIPCION"}), "CAJA");
 
-    EXPECT_EQ(errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, entryRecord("par"), caja); }), 2132);
+    EXPECT_EQ(errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, entryRecord("par"), caja); }),
+              2132);
     EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Unidades, caja), {"DESCRIPCION"}), "CAJA");
 
-    EXPECT_EQ(errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, entryRecord("Bulto"), 999999); }), 2133);
+    EXPECT_EQ(
+        errorNumber([&] { srv->ModificaCatalogo(TipoCatalogo::Unidades, entryRecord("Bulto"), 999999); }),
+        2133);
 
     const qint64 cls = srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("Brocas", 1));
     srv->ModificaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("Brocas de cobalto", 3), cls);
-    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, cls), {"DESCRIPCION", "TIPO"}), "Brocas de cobalto 3");
+    EXPECT_EQ(dump(srv->ObtenCatalogo(TipoCatalogo::Clasificaciones, cls), {"DESCRIPCION", "TIPO"}),
+              "Brocas de cobalto 3");
 }
 
 TEST_P(CatalogosTest, AnEntryInUseIsKeptAndItsUsesAreNamed)
@@ -160,7 +175,9 @@ TEST_P(CatalogosTest, AnEntryInUseIsKeptAndItsUsesAreNamed)
     addTool(QStringLiteral("T-1"), pieza);
     addTool(QStringLiteral("T-2"), pieza);
     const qint64 usedCls = srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("Usada"));
-    db().execute(QStringLiteral("UPDATE CatHerramientas SET ID_CLASIFICACION = ? WHERE CLAVE_HERRAMIENTA = 'T-1'"), {usedCls});
+    db().execute(
+        QStringLiteral("UPDATE CatHerramientas SET ID_CLASIFICACION = ? WHERE CLAVE_HERRAMIENTA = 'T-1'"),
+        {usedCls});
     const qint64 freeCls = srv->AgregaCatalogo(TipoCatalogo::Clasificaciones, entryRecord("Libre"));
     const qint64 paquete = srv->AgregaCatalogo(TipoCatalogo::Paquetes, entryRecord("Kit"));
     srv->GuardaHerramientaPaquete(paquete, addTool(QStringLiteral("T-3")), Decimal4::fromInt(2));
@@ -195,7 +212,8 @@ TEST_P(CatalogosTest, AnEntryInUseIsKeptAndItsUsesAreNamed)
 TEST_P(CatalogosTest, AReferenceOnlyTheDatabaseKnowsRefusesTheDeleteWithoutAnError)
 {
     // A table the service does not look at (a later version's, say) still keeps its unit.
-    db().executeRaw(QStringLiteral("CREATE TABLE OtraReferencia (ID_UNIDAD BIGINT REFERENCES CatUnidades (ID_UNIDADES))"));
+    db().executeRaw(QStringLiteral(
+        "CREATE TABLE OtraReferencia (ID_UNIDAD BIGINT REFERENCES CatUnidades (ID_UNIDADES))"));
     const qint64 rollo = unitId(QStringLiteral("Rollo"));
     db().execute(QStringLiteral("INSERT INTO OtraReferencia (ID_UNIDAD) VALUES (?)"), {rollo});
 
@@ -224,7 +242,8 @@ TEST_P(CatalogosTest, TwoWorkstationsAddingTheSameDescriptionOneWins)
                 start.arrive_and_wait();
                 outcome[i] = errorNumber([&] { own.AgregaCatalogo(kind, entryRecord(texts[i])); });
             });
-        for (std::thread& w : workers) w.join();
+        for (std::thread& w : workers)
+            w.join();
         EXPECT_EQ(std::min(outcome[0], outcome[1]), 0);
         EXPECT_EQ(std::max(outcome[0], outcome[1]), 2132);
         EXPECT_FALSE(srv->ValidaDescripcionCatalogo(kind, QStringLiteral("aBc")));
@@ -237,7 +256,8 @@ TEST_P(CatalogosTest, TwoWorkstationsAddingTheSameDescriptionOneWins)
 TEST_P(CatalogosTest, QuotesWildcardsAndCommentsInADescriptionAreText)
 {
     const char* const texts[] = {"O'Brien", "50% acero", "a--b", "x'; DROP TABLE CatUnidades; --", "_"};
-    for (const char* text : texts) srv->AgregaCatalogo(TipoCatalogo::Unidades, entryRecord(QString::fromUtf8(text)));
+    for (const char* text : texts)
+        srv->AgregaCatalogo(TipoCatalogo::Unidades, entryRecord(QString::fromUtf8(text)));
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(srv->ValidaDescripcionCatalogo(TipoCatalogo::Unidades, QString::fromUtf8(text)));
@@ -259,15 +279,18 @@ TEST_P(CatalogosTest, ConceptsComeByMovementType)
         std::string concepts;
     };
     const Case cases[] = {
-        {1, "1 1 1 Inventario inicial | 2 1 2 Compra | 3 1 3 Regreso de reparación | 4 1 4 Ajuste de inventario"},
-        {2, "5 2 1 Consumo | 6 2 2 Envío a reparación | 7 2 3 Baja por devolución en mal estado | 8 2 4 Baja | "
-            "9 2 5 Ajuste de inventario"},
+        {1, "1 1 1 Inventario inicial | 2 1 2 Compra | 3 1 3 Regreso de reparación | 4 1 4 Ajuste de "
+            "inventario"},
+        {2,
+         "5 2 1 Consumo | 6 2 2 Envío a reparación | 7 2 3 Baja por devolución en mal estado | 8 2 4 Baja | "
+         "9 2 5 Ajuste de inventario"},
         {0, ""},
         {3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(dump(srv->ObtenConceptos(c.type), {"ID_CONCEPTO", "TIPO", "SECUENCIA", "DESCRIPCION"}), c.concepts);
+        EXPECT_EQ(dump(srv->ObtenConceptos(c.type), {"ID_CONCEPTO", "TIPO", "SECUENCIA", "DESCRIPCION"}),
+                  c.concepts);
     }
 }
 

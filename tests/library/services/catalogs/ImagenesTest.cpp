@@ -18,7 +18,8 @@ QByteArray pngHeader(quint32 width, quint32 height)
 {
     QByteArray b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (quint32 v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) b.append(char((v >> shift) & 0xFF));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.append(char((v >> shift) & 0xFF));
     b.append(QByteArray("\x08\x06\0\0\0\xff\0\x80", 8)); // the rest of IHDR, NULs and high bytes included
     return b;
 }
@@ -69,14 +70,17 @@ TEST_P(ImagenesTest, ThePictureIsStoredAsBytesNotAsAPath)
 
 TEST_P(ImagenesTest, TheListLeavesThePicturesOutAndTheReportCarriesThem)
 {
-    const qint64 b = srv->AgregaImagen(file(QStringLiteral("b.png"), pngHeader(700, 80)), QStringLiteral("Logotipo"), 1);
+    const qint64 b =
+        srv->AgregaImagen(file(QStringLiteral("b.png"), pngHeader(700, 80)), QStringLiteral("Logotipo"), 1);
     const qint64 a = srv->AgregaImagen(file(QStringLiteral("a.wmf"), QByteArray("\xd7\xcd\xc6\x9a\0\0", 6)),
                                        QStringLiteral("escudo"), 3);
     const RecordSet list = srv->ObtenImagenes();
     QStringList names;
-    for (const Column& column : list.columns()) names << column.name;
+    for (const Column& column : list.columns())
+        names << column.name;
     EXPECT_EQ(names, QStringList({"ID_Imagen", "DESCRIPCION", "CLASIFICACION", "FORMATO", "ANCHO", "ALTO"}));
-    EXPECT_EQ(dump(list), std::to_string(a) + " escudo 3 wmf NULL NULL | " + std::to_string(b) + " Logotipo 1 png 700 80");
+    EXPECT_EQ(dump(list), std::to_string(a) + " escudo 3 wmf NULL NULL | " + std::to_string(b) +
+                              " Logotipo 1 png 700 80");
 
     RecordSet report = srv->ObtenImagenesReporte();
     ASSERT_EQ(report.recordCount(), 2);
@@ -105,15 +109,18 @@ TEST_P(ImagenesTest, FilesAndDataThatCannotBeStoredAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorNumber([&] { srv->AgregaImagen(c.path, c.description, c.classification); }), c.message);
+        EXPECT_EQ(errorNumber([&] { srv->AgregaImagen(c.path, c.description, c.classification); }),
+                  c.message);
     }
     EXPECT_EQ(srv->ObtenImagenes().recordCount(), 0);
 }
 
 TEST_P(ImagenesTest, ADeletedImageIsGoneAndOthersStay)
 {
-    const qint64 first = srv->AgregaImagen(file(QStringLiteral("1.png"), pngHeader(1, 1)), QStringLiteral("Uno"), 2);
-    const qint64 second = srv->AgregaImagen(file(QStringLiteral("2.png"), pngHeader(2, 2)), QStringLiteral("Dos"), 2);
+    const qint64 first =
+        srv->AgregaImagen(file(QStringLiteral("1.png"), pngHeader(1, 1)), QStringLiteral("Uno"), 2);
+    const qint64 second =
+        srv->AgregaImagen(file(QStringLiteral("2.png"), pngHeader(2, 2)), QStringLiteral("Dos"), 2);
     EXPECT_TRUE(srv->EliminaImagen(first));
     EXPECT_FALSE(srv->EliminaImagen(first));
     EXPECT_EQ(srv->ObtenImagen(first), QByteArray());
@@ -138,7 +145,8 @@ TEST_P(ImageDatabaseTest, OpeningCreatesTheImageDatabaseOnceAndKeepsItsPictures)
     auto again = clsSrvImagenes::AbreBaseImagenes(connectionInfo());
     clsSrvImagenes srv(*again);
     EXPECT_EQ(srv.ObtenImagen(id), pngHeader(5, 5));
-    EXPECT_EQ(SchemaMigrator::currentVersion(*again, QStringLiteral("images")), SchemaMigrator::latestVersion(QStringLiteral("images")));
+    EXPECT_EQ(SchemaMigrator::currentVersion(*again, QStringLiteral("images")),
+              SchemaMigrator::latestVersion(QStringLiteral("images")));
     // A file database keeps its images in a file of their own; a server in the crib's own catalog.
     EXPECT_EQ(db().tableExists(QStringLiteral("CatImagenes")), backend() == Backend::PostgreSQL);
     if (backend() == Backend::SQLite) {
@@ -173,7 +181,8 @@ TEST_F(ImageFileTest, AnImageDatabaseIsEncryptedWithTheMainPasswordAndRefusedWit
 
     for (const char* other : {"otra", ""}) {
         SCOPED_TRACE(other);
-        EXPECT_EQ(errorNumber([&] { clsSrvImagenes::AbreBaseImagenes(mainDb(QString::fromUtf8(other))); }), 2145);
+        EXPECT_EQ(errorNumber([&] { clsSrvImagenes::AbreBaseImagenes(mainDb(QString::fromUtf8(other))); }),
+                  2145);
         EXPECT_EQ(fileHash(imagePath()), before);
     }
     EXPECT_NO_THROW(clsSrvImagenes::AbreBaseImagenes(mainDb(QStringLiteral("s3creta"))));
@@ -223,7 +232,9 @@ TEST_F(ImageFileTest, AnEmptyFileIsFilledAndAMainFileWithTheImageExtensionIsRefu
     auto images = clsSrvImagenes::AbreBaseImagenes(mainDb({}));
     EXPECT_TRUE(images->tableExists(QStringLiteral("CatImagenes")));
 
-    EXPECT_EQ(errorNumber([&] { clsSrvImagenes::AbreBaseImagenes(mainDb({}, QStringLiteral("raro.tcimg"))); }), 2147);
+    EXPECT_EQ(
+        errorNumber([&] { clsSrvImagenes::AbreBaseImagenes(mainDb({}, QStringLiteral("raro.tcimg"))); }),
+        2147);
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("raro.tcimg"))));
 }
 

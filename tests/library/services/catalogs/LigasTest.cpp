@@ -45,28 +45,31 @@ TEST_P(LigasTest, ALinkKeepsHowToReachTheOtherDatabaseButNeverItsPassword)
 {
     const qint64 a = srv->AgregaLiga(fileDb(QStringLiteral("/datos/compras.db")), QStringLiteral("Compras"),
                                      QStringLiteral("{A-1}"), day);
-    const qint64 b = srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")), QString(),
-                                     QStringLiteral("{B-2}"), day);
+    const qint64 b = srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")),
+                                     QString(), QStringLiteral("{B-2}"), day);
     const std::string ids[] = {std::to_string(a), std::to_string(b)};
     EXPECT_EQ(dump(srv->ObtenLigas()),
               ids[0] + " Compras 3 /datos/compras.db NULL admin NULL {A-1} 2024-03-15 | " + ids[1] +
                   " NULL 1 srv:5432 almacen almacen NULL {B-2} 2024-03-15");
 
     // Not in any column, whatever the query asks for.
-    const qint64 withPassword = db().scalar(QStringLiteral("SELECT count(*) FROM ConexionesExternas WHERE CN_PASSWORDADMIN IS NOT NULL "
-                                                           "OR CN_DESCRIPCION LIKE '%clave%' OR CN_ARCHIVODB LIKE '%clave%' "
-                                                           "OR CN_CATALOGOINICIAL LIKE '%clave%' OR CN_USUARIOID LIKE '%clave%'"),
-                                            {}, ColumnType::Integer)
-                                    .toInt64();
+    const qint64 withPassword =
+        db().scalar(
+                QStringLiteral("SELECT count(*) FROM ConexionesExternas WHERE CN_PASSWORDADMIN IS NOT NULL "
+                               "OR CN_DESCRIPCION LIKE '%clave%' OR CN_ARCHIVODB LIKE '%clave%' "
+                               "OR CN_CATALOGOINICIAL LIKE '%clave%' OR CN_USUARIOID LIKE '%clave%'"),
+                {}, ColumnType::Integer)
+            .toInt64();
     EXPECT_EQ(withPassword, 0);
 }
 
 TEST_P(LigasTest, LinkingADatabaseAgainRefreshesItsOneRow)
 {
-    const qint64 first = srv->AgregaLiga(fileDb(QStringLiteral("/viejo/compras.db")), QStringLiteral("Compras"),
-                                         QStringLiteral("{A-1}"), day);
-    const qint64 again = srv->AgregaLiga(fileDb(QStringLiteral("/nuevo/compras.db")), QStringLiteral("Compras 2"),
-                                         QStringLiteral(" {A-1} "), day.addDays(1));
+    const qint64 first = srv->AgregaLiga(fileDb(QStringLiteral("/viejo/compras.db")),
+                                         QStringLiteral("Compras"), QStringLiteral("{A-1}"), day);
+    const qint64 again =
+        srv->AgregaLiga(fileDb(QStringLiteral("/nuevo/compras.db")), QStringLiteral("Compras 2"),
+                        QStringLiteral(" {A-1} "), day.addDays(1));
     EXPECT_EQ(again, first);
     EXPECT_EQ(dump(srv->ObtenLigas(), {"CN_DESCRIPCION", "CN_ARCHIVODB", "CLAVE_UNICA_DB", "FECHA"}),
               "Compras 2 /nuevo/compras.db {A-1} 2024-03-16");
@@ -74,7 +77,9 @@ TEST_P(LigasTest, LinkingADatabaseAgainRefreshesItsOneRow)
 
 TEST_P(LigasTest, ALinkNeedsAKeyAndAPlace)
 {
-    EXPECT_EQ(errorNumber([&] { srv->AgregaLiga(fileDb(QStringLiteral("/d/x.db")), {}, QStringLiteral("  ")); }), 2150);
+    EXPECT_EQ(
+        errorNumber([&] { srv->AgregaLiga(fileDb(QStringLiteral("/d/x.db")), {}, QStringLiteral("  ")); }),
+        2150);
     EXPECT_EQ(errorNumber([&] { srv->AgregaLiga(fileDb(QString()), {}, QStringLiteral("{K}")); }), 2152);
     EXPECT_EQ(srv->ObtenLigas().recordCount(), 0);
 }
@@ -83,8 +88,10 @@ TEST_P(LigasTest, ALinkRefersToAToolWhileItExistsAndRecordsTheTool)
 {
     const qint64 t1 = addTool(QStringLiteral("T-1"));
     const qint64 t2 = addTool(QStringLiteral("T-2"));
-    const qint64 a = srv->AgregaLiga(fileDb(QStringLiteral("/datos/compras.db")), {}, QStringLiteral("{A}"), day);
-    const qint64 b = srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")), {}, QStringLiteral("{B}"), day);
+    const qint64 a =
+        srv->AgregaLiga(fileDb(QStringLiteral("/datos/compras.db")), {}, QStringLiteral("{A}"), day);
+    const qint64 b = srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")), {},
+                                     QStringLiteral("{B}"), day);
 
     struct Step
     {
@@ -95,8 +102,10 @@ TEST_P(LigasTest, ALinkRefersToAToolWhileItExistsAndRecordsTheTool)
     };
     const Step steps[] = {
         {"nothing recorded", [] {}, "", ""},
-        {"A uses T-1", [&] { srv->marcaHerramientaEnUso(QStringLiteral("{A}"), t1); }, "/datos/compras.db\n", ""},
-        {"A records it again", [&] { srv->marcaHerramientaEnUso(QStringLiteral("{A}"), t1); }, "/datos/compras.db\n", ""},
+        {"A uses T-1", [&] { srv->marcaHerramientaEnUso(QStringLiteral("{A}"), t1); }, "/datos/compras.db\n",
+         ""},
+        {"A records it again", [&] { srv->marcaHerramientaEnUso(QStringLiteral("{A}"), t1); },
+         "/datos/compras.db\n", ""},
         {"B uses T-1", [&] { srv->marcaHerramientaEnUso(QStringLiteral("{B}"), t1); },
          "/datos/compras.db\nsrv:5432 (almacen)\n", ""},
         {"A stops using T-1", [&] { EXPECT_TRUE(srv->liberaHerramientaEnUso(QStringLiteral("{A}"), t1)); },
@@ -113,7 +122,8 @@ TEST_P(LigasTest, ALinkRefersToAToolWhileItExistsAndRecordsTheTool)
     }
     // Removing B took its records with it: linking that database again starts with none.
     EXPECT_EQ(count(QStringLiteral("LigasHerramientas")), 0);
-    srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")), {}, QStringLiteral("{B}"), day);
+    srv->AgregaLiga(serverDb(QStringLiteral("srv:5432"), QStringLiteral("almacen")), {},
+                    QStringLiteral("{B}"), day);
     EXPECT_EQ(srv->ObtenLigasHerramienta(t2), QString());
     EXPECT_FALSE(srv->EliminaLiga(b));
     EXPECT_TRUE(srv->EliminaLiga(a));

@@ -16,8 +16,8 @@ protected:
         CatalogFixture::SetUp();
         if (IsSkipped()) return;
         srv = std::make_unique<clsSrvCatalogos>(db());
-        pieza = db().scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = 'Pieza'"), {},
-                            ColumnType::Integer)
+        pieza = db().scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = 'Pieza'"),
+                            {}, ColumnType::Integer)
                     .toInt64();
         kit = srv->AgregaCatalogo(TipoCatalogo::Paquetes, entryRecord("Kit eléctrico"));
         t1 = addTool(QStringLiteral("T-1"), pieza);
@@ -25,7 +25,8 @@ protected:
     }
     std::string lines(qint64 package)
     {
-        return dump(srv->ObtenHerramientasPaquete(package), {"CLAVE_HERRAMIENTA", "DESCRIPCION", "UNIDAD", "CANTIDAD"});
+        return dump(srv->ObtenHerramientasPaquete(package),
+                    {"CLAVE_HERRAMIENTA", "DESCRIPCION", "UNIDAD", "CANTIDAD"});
     }
     std::unique_ptr<clsSrvCatalogos> srv;
     qint64 pieza = 0, kit = 0, t1 = 0, t2 = 0;
@@ -53,10 +54,13 @@ TEST_P(PaquetesTest, ALineIsAddedOnceAndItsQuantityReplaced)
     }
     const RecordSet set = srv->ObtenHerramientasPaquete(kit);
     QStringList names;
-    for (const Column& column : set.columns()) names << column.name;
-    EXPECT_EQ(names, QStringList({"ID_PAQUETE", "ID_HERRAMIENTA", "CLAVE_HERRAMIENTA", "DESCRIPCION", "UNIDAD", "CANTIDAD"}));
-    EXPECT_EQ(dump(set, {"ID_PAQUETE", "ID_HERRAMIENTA"}),
-              std::to_string(kit) + " " + std::to_string(t1) + " | " + std::to_string(kit) + " " + std::to_string(t2));
+    for (const Column& column : set.columns())
+        names << column.name;
+    EXPECT_EQ(names, QStringList({"ID_PAQUETE", "ID_HERRAMIENTA", "CLAVE_HERRAMIENTA", "DESCRIPCION",
+                                  "UNIDAD", "CANTIDAD"}));
+    EXPECT_EQ(dump(set, {"ID_PAQUETE", "ID_HERRAMIENTA"}), std::to_string(kit) + " " + std::to_string(t1) +
+                                                               " | " + std::to_string(kit) + " " +
+                                                               std::to_string(t2));
 }
 
 TEST_P(PaquetesTest, RefusedLinesLeaveThePackageAsItWas)
@@ -79,7 +83,8 @@ TEST_P(PaquetesTest, RefusedLinesLeaveThePackageAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorNumber([&] { srv->GuardaHerramientaPaquete(c.package, c.tool, c.quantity, 0); }), c.message);
+        EXPECT_EQ(errorNumber([&] { srv->GuardaHerramientaPaquete(c.package, c.tool, c.quantity, 0); }),
+                  c.message);
         EXPECT_EQ(lines(kit), "T-1 Desc T-1 Pieza 3");
     }
 }
@@ -104,9 +109,11 @@ TEST_P(PaquetesTest, TheReportListsEveryPackageWithItsTools)
     srv->GuardaHerramientaPaquete(kit, t2, Decimal4::fromInt(2));
     srv->GuardaHerramientaPaquete(kit, t1, Decimal4::fromInt(1));
     const RecordSet report = srv->ObtenPaquetesReporte();
-    EXPECT_EQ(dump(report, {"PAQUETE", "CLAVE_HERRAMIENTA", "DESCRIPCION", "UNIDAD", "CANTIDAD"}),
-              "Arnés NULL NULL NULL NULL | Kit eléctrico T-1 Desc T-1 Pieza 1 | Kit eléctrico T-2 Desc T-2 NULL 2");
-    EXPECT_EQ(dump(report, {"ID_PAQUETE"}), std::to_string(empty) + " | " + std::to_string(kit) + " | " + std::to_string(kit));
+    EXPECT_EQ(
+        dump(report, {"PAQUETE", "CLAVE_HERRAMIENTA", "DESCRIPCION", "UNIDAD", "CANTIDAD"}),
+        "Arnés NULL NULL NULL NULL | Kit eléctrico T-1 Desc T-1 Pieza 1 | Kit eléctrico T-2 Desc T-2 NULL 2");
+    EXPECT_EQ(dump(report, {"ID_PAQUETE"}),
+              std::to_string(empty) + " | " + std::to_string(kit) + " | " + std::to_string(kit));
 }
 
 TEST_P(PaquetesTest, TwoWorkstationsAddingTheSameToolKeepOneLine)
@@ -119,9 +126,11 @@ TEST_P(PaquetesTest, TwoWorkstationsAddingTheSameToolKeepOneLine)
         workers[i] = std::thread([&, i] {
             clsSrvCatalogos own(*connections[i]);
             start.arrive_and_wait();
-            outcome[i] = errorNumber([&] { own.GuardaHerramientaPaquete(kit, t1, Decimal4::fromInt(i + 1)); });
+            outcome[i] =
+                errorNumber([&] { own.GuardaHerramientaPaquete(kit, t1, Decimal4::fromInt(i + 1)); });
         });
-    for (std::thread& w : workers) w.join();
+    for (std::thread& w : workers)
+        w.join();
     EXPECT_EQ(outcome[0], 0);
     EXPECT_EQ(outcome[1], 0);
     const std::string result = lines(kit);
