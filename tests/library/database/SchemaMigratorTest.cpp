@@ -40,7 +40,8 @@ TEST_P(SchemaMigratorTest, UpgradesOnceAndRecordsTheVersion)
     const int latest = SchemaMigrator::latestVersion(QStringLiteral("main"));
     ASSERT_GT(latest, 0);
     EXPECT_EQ(SchemaMigrator::currentVersion(db(), QStringLiteral("main")), 0);
-    EXPECT_EQ(SchemaMigrator::upgrade(db(), QStringLiteral("main")), latest);
+    // Numbers leave gaps (each line of work has its own range), so count the scripts.
+    EXPECT_EQ(SchemaMigrator::upgrade(db(), QStringLiteral("main")), SchemaMigrator::scripts(QStringLiteral("main")).size());
     EXPECT_EQ(SchemaMigrator::currentVersion(db(), QStringLiteral("main")), latest);
     EXPECT_EQ(SchemaMigrator::upgrade(db(), QStringLiteral("main")), 0);
 }
