@@ -1,0 +1,146 @@
+#include "ResguardosCampos.h"
+
+#include "ServiceError.h"
+
+namespace ResguardosCampos {
+
+namespace {
+
+Column col(const char* name, ColumnType type, int size = 0)
+{
+    return {QString::fromLatin1(name), type, size};
+}
+
+} // namespace
+
+const QList<Column>& master()
+{
+    static const QList<Column> columns = {
+        col("DOCUMENTO", ColumnType::Integer),    col("TIPO", ColumnType::Integer),
+        col("ID_CONCEPTO", ColumnType::Integer),  col("FECHA", ColumnType::Date),
+        col("ID_EMPLEADO", ColumnType::Integer),  col("EMPLEADO", ColumnType::Text, 255),
+        col("REFERENCIA", ColumnType::Text, 100), col("FECHA_LIMITE", ColumnType::Date),
+        col("ID_USUARIO", ColumnType::Integer),   col("MONTO", ColumnType::Decimal),
+        col("OBSERVACION", ColumnType::Text),     col("TIENE_OBSERVACIONES", ColumnType::Boolean),
+        col("ESTATUS", ColumnType::Integer),      col("CORREO_ELECTRONICO", ColumnType::Text, 255),
+    };
+    return columns;
+}
+
+const QList<Column>& detalle()
+{
+    static const QList<Column> columns = {
+        col("PARTIDA", ColumnType::Text, 10),
+        col("ID_HERRAMIENTA", ColumnType::Integer),
+        col("CLAVE_HERRAMIENTA", ColumnType::Text, 255),
+        col("DESCRIPCION", ColumnType::Text, 255),
+        col("CANTIDAD", ColumnType::Decimal),
+        col("UNIDAD", ColumnType::Text, 100),
+        col("EXISTENCIAS", ColumnType::Decimal),
+        col("SUBTOTAL", ColumnType::Decimal),
+        col("SERIE", ColumnType::Boolean),
+        col("ID_IMAGEN", ColumnType::Integer),
+    };
+    return columns;
+}
+
+const QList<Column>& series()
+{
+    static const QList<Column> columns = {
+        col("ID_SERIE", ColumnType::Integer),          col("ID_HERRAMIENTA", ColumnType::Integer),
+        col("PARTIDA", ColumnType::Integer),           col("SERIE_DESC", ColumnType::Text, 30),
+        col("Ubicacion", ColumnType::Integer),         col("SELECCION", ColumnType::Boolean),
+        col("NOMBRE_EMPLEADO", ColumnType::Text, 255),
+    };
+    return columns;
+}
+
+const QList<Column>& detalleDevolucion()
+{
+    static const QList<Column> columns = {
+        col("DOCUMENTO", ColumnType::Integer),
+        col("ID_DETALLERESG", ColumnType::Integer),
+        col("ID_HERRAMIENTA", ColumnType::Integer),
+        col("CLAVE_HERRAMIENTA", ColumnType::Text, 255),
+        col("DESCRIPCION", ColumnType::Text, 255),
+        col("UNIDAD", ColumnType::Text, 100),
+        col("CANTIDAD", ColumnType::Decimal),
+        col("ID_IMAGEN", ColumnType::Integer),
+        col("ID_SERIE", ColumnType::Integer),
+        col("SERIE_DESCRIP", ColumnType::Text, 30),
+        col("ESTADO_DEVOLUCION", ColumnType::Integer),
+        col("DEVOLVER", ColumnType::Boolean),
+        col("TIENE_OBSERVACIONES", ColumnType::Boolean),
+        col("OBSERVACION", ColumnType::Text),
+        col("NOMBRE_EMPLEADO", ColumnType::Text, 255),
+    };
+    return columns;
+}
+
+std::optional<RecordSet> filaRecibida(const RecordSet& set)
+{
+    RecordSet fila = set;
+    if (fila.editMode() != RecordSet::EditMode::None) fila.update();
+    if (fila.isBof() || fila.isEof()) fila.moveFirst();
+    if (fila.isBof() || fila.isEof()) return std::nullopt;
+    return fila;
+}
+
+Value campo(const RecordSet& set, QStringView field)
+{
+    const int index = set.fieldIndex(field);
+    if (index < 0 || set.isBof() || set.isEof()) return {};
+    return set.value(index);
+}
+
+qint64 siguienteFolio(Database& db, int tipo)
+{
+    const QString clase = tipo == Resguardo ? QStringLiteral("RESGUARDO") : QStringLiteral("DEVOLUCION");
+    // The update takes the row lock, so two workstations saving at once get consecutive numbers.
+    if (db.execute(QStringLiteral("UPDATE FoliosDocumento SET ULTIMO = ULTIMO + 1 WHERE CLASE = ?"),
+                   {clase}) != 1)
+        db.execute(QStringLiteral("INSERT INTO FoliosDocumento (CLASE, ULTIMO) VALUES (?, 1)"), {clase});
+    return db
+        .scalar(QStringLiteral("SELECT ULTIMO FROM FoliosDocumento WHERE CLASE = ?"), {clase},
+                ColumnType::Integer)
+        .toInt64();
+}
+
+void recalculaEstatus(Database& db, qint64 documento)
+{
+    db.execute(QStringLiteral("UPDATE ResguardosMaster SET ESTATUS = CASE "
+                              "WHEN NOT EXISTS (SELECT 1 FROM ResguardosDetalle d WHERE d.DOCUMENTO = "
+                              "ResguardosMaster.DOCUMENTO "
+                              "AND d.CANTIDAD_DEVUELTA > 0) THEN 1 "
+                              "WHEN NOT EXISTS (SELECT 1 FROM ResguardosDetalle d WHERE d.DOCUMENTO = "
+                              "ResguardosMaster.DOCUMENTO "
+                              "AND d.CANTIDAD_DEVUELTA < d.CANTIDAD_RESGUARDO) THEN 3 "
+                              "ELSE 2 END WHERE DOCUMENTO = ? AND TIPO = 1"),
+               {documento});
+}
+
+QDate fechaUltimoDocumento(Database& db)
+{
+    // Newest first along the date index, skipping the few cancelled documents.
+    const QDate resguardos =
+        db.scalar(QStringLiteral("SELECT FECHA FROM ResguardosMaster WHERE CANCELADO = 0 "
+                                 "ORDER BY FECHA DESC LIMIT 1"),
+                  {}, ColumnType::Date)
+            .toDate();
+    const QDate movimientos =
+        db.scalar(QStringLiteral("SELECT FECHA FROM MovimientosMaster WHERE CANCELADO = 0 "
+                                 "ORDER BY FECHA DESC LIMIT 1"),
+                  {}, ColumnType::Date)
+            .toDate();
+    if (!resguardos.isValid()) return movimientos;
+    if (!movimientos.isValid()) return resguardos;
+    return std::max(resguardos, movimientos);
+}
+
+QString porTexto(const QString& expression, Backend backend)
+{
+    const QString folded = QStringLiteral("tc_fold(%1)").arg(expression);
+    return backend == Backend::PostgreSQL ? folded + QStringLiteral(" COLLATE \"C\"") : folded;
+}
+
+} // namespace ResguardosCampos
