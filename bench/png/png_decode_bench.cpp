@@ -226,10 +226,20 @@ int measure(const QString& path, const QByteArray& file, int repetitions)
                     imageMessageText(e.messageNumber(), e.arguments()).toUtf8().constData());
         return 1;
     }
+    // Small files are decoded in batches, so that each sample lasts about 2 ms and the clock's own cost
+    // and resolution do not count.
+    const double once = millis([&] { libpngDecode(file, w, h); });
+    const int batch = std::clamp(int(2.0 / std::max(once, 1e-4)), 1, 10000);
     std::vector<double> mine, theirs;
     for (int i = 0; i < repetitions; ++i) {
-        mine.push_back(millis([&] { ours(file); }));
-        theirs.push_back(millis([&] { libpngDecode(file, w, h); }));
+        mine.push_back(millis([&] {
+                           for (int k = 0; k < batch; ++k) ours(file);
+                       }) /
+                       batch);
+        theirs.push_back(millis([&] {
+                             for (int k = 0; k < batch; ++k) libpngDecode(file, w, h);
+                         }) /
+                         batch);
     }
     const double m = median(mine), t = median(theirs);
     std::printf("TIME png:%s:ours %.3f\nTIME png:%s:libpng %.3f\nRATIO png:%s %.3f\n", name.constData(), m,

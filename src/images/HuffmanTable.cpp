@@ -1,5 +1,6 @@
 #include "HuffmanTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Huffman {
@@ -37,28 +38,36 @@ std::uint32_t makeEntry(const SymbolInfo& s, unsigned codeLength)
     return (std::uint32_t(s.base) << 16) | s.kind | (codeLength << 8) | (codeLength + s.extraBits);
 }
 
-unsigned reverseBits(unsigned code, unsigned length)
+constexpr std::array<std::uint8_t, 256> makeByteReversal()
 {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) {
+        unsigned r = 0;
+        for (int i = 0; i < 8; ++i)
+            r |= ((v >> i) & 1u) << (7 - i);
+        t[v] = std::uint8_t(r);
     }
-    return r;
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kReversed = makeByteReversal();
+
+// The low `length` bits of `code` in reverse order (deflate packs codes from their first bit).
+inline unsigned reverseBits(unsigned code, unsigned length)
+{
+    const unsigned r16 = unsigned(kReversed[code & 0xFF]) << 8 | kReversed[(code >> 8) & 0xFF];
+    return r16 >> (16 - length);
 }
 
 } // namespace
 
-bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table)
+int build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table)
 {
-    const unsigned root = use == CodeUse::CodeLengths      ? kCodeLenRootBits
-                          : use == CodeUse::LiteralLengths ? kLitRootBits
-                                                           : kDistRootBits;
-    const unsigned rootSize = 1u << root;
-
+    const unsigned rootLimit = use == CodeUse::CodeLengths      ? kCodeLenRootBits
+                               : use == CodeUse::LiteralLengths ? kLitRootBits
+                                                                : kDistRootBits;
     std::array<unsigned, 16> perLength{};
     for (int s = 0; s < count; ++s) {
-        if (lengths[s] > 15) return false;
+        if (lengths[s] > 15) return 0;
         ++perLength[lengths[s]];
     }
     perLength[0] = 0;
@@ -67,21 +76,27 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
     int left = 1; // code space left, in units of the current length
     for (unsigned len = 1; len <= 15; ++len) {
         left = left * 2 - int(perLength[len]);
-        if (left < 0) return false; // over-subscribed
+        if (left < 0) return 0; // over-subscribed
         used += int(perLength[len]);
         if (perLength[len]) maxLength = len;
     }
-    if (use == CodeUse::CodeLengths && maxLength > root) return false;
+    if (use == CodeUse::CodeLengths && maxLength > rootLimit) return 0;
+    // The root table is no wider than the longest code: a small picture's few short codes fill a few
+    // dozen entries instead of thousands.
+    const unsigned root = use == CodeUse::CodeLengths ? rootLimit : std::clamp(maxLength, 1u, rootLimit);
+    const unsigned rootSize = 1u << root;
     if (left > 0) {
         // Incomplete: deflate allows only one code of one bit, or no distance code at all.
         const bool single = used == 1 && maxLength == 1;
         const bool none = used == 0 && use == CodeUse::Distances;
-        if (!(single || none) || use == CodeUse::CodeLengths) return false;
+        if (!(single || none) || use == CodeUse::CodeLengths) return 0;
     }
 
-    for (unsigned i = 0; i < rootSize; ++i)
-        table[i] = KindInvalid;
-    if (used == 0) return true;
+    // A complete code writes every root entry below; only an incomplete one leaves holes to mark.
+    if (left > 0)
+        for (unsigned i = 0; i < rootSize; ++i)
+            table[i] = KindInvalid;
+    if (used == 0) return int(root);
 
     // Symbols in canonical order: by code length, then by symbol.
     std::array<std::uint16_t, 16> start{};
@@ -109,6 +124,7 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
     }
 
     unsigned next = rootSize; // first free entry after the root table
+    unsigned openPrefix = ~0u;
     unsigned code = 0, len = 1;
     for (int i = 0; i < used; ++i) {
         const int symbol = sorted[i];
@@ -122,7 +138,8 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
                 table[idx] = e;
         } else {
             const unsigned prefix = reverseBits(code >> (l - root), root);
-            if (!(table[prefix] & KindSub)) {
+            if (prefix != openPrefix) { // codes under one prefix are adjacent: a new prefix, a new sub-table
+                openPrefix = prefix;
                 const unsigned bits = subBits[prefix];
                 table[prefix] = (next << 16) | KindSub | (bits << 8) | root;
                 for (unsigned j = 0; j < (1u << bits); ++j)
@@ -139,7 +156,7 @@ bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* t
         }
         ++code;
     }
-    return true;
+    return int(root);
 }
 
 } // namespace Huffman

@@ -2,7 +2,7 @@
 // HuffmanTable: decoding tables for the canonical Huffman codes of deflate streams.
 //
 // A table answers a code from the next bits of the stream (least significant bit first) in one look-up
-// of `rootBits` bits, or two when the code is longer: the first entry then points at a sub-table.
+// of its root bits, or two when the code is longer: the first entry then points at a sub-table.
 // Every entry is one 32-bit word:
 //   bits 0–7   bits to consume: code length plus extra bits (for a sub-table pointer, the root bits)
 //   bits 8–11  code length (for a sub-table pointer, the number of index bits of the sub-table)
@@ -49,10 +49,12 @@ enum class CodeUse
     Distances
 };
 
-// Builds the table for `count` symbols with the given code lengths (0 = symbol unused). Refuses
-// (returns false) an over-subscribed set, and an incomplete one unless it is a single code of one bit
-// (or, for distances, no code at all), as deflate allows. `table` must hold the size above for the use.
-bool build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table);
+// Builds the table for `count` symbols with the given code lengths (0 = symbol unused) and returns the
+// number of root bits it uses (the code-length code always 7; the others their longest code, at most
+// kLitRootBits or kDistRootBits), so a look-up masks the next bits with (1 << root) − 1. Refuses
+// (returns 0) an over-subscribed set, and an incomplete one unless it is a single code of one bit (or,
+// for distances, no code at all), as deflate allows. `table` must hold the size above for the use.
+int build(const std::uint8_t* lengths, int count, CodeUse use, std::uint32_t* table);
 
 inline std::uint32_t entryTotal(std::uint32_t e)
 {

@@ -41,6 +41,8 @@ struct FixedTables
 {
     std::uint32_t lit[kLitTableSize];
     std::uint32_t dist[kDistTableSize];
+    unsigned litMask = 0;
+    unsigned distMask = 0;
     FixedTables()
     {
         std::uint8_t lengths[320];
@@ -48,9 +50,9 @@ struct FixedTables
         std::fill(lengths + 144, lengths + 256, 9);
         std::fill(lengths + 256, lengths + 280, 7);
         std::fill(lengths + 280, lengths + 288, 8);
-        build(lengths, 288, CodeUse::LiteralLengths, lit);
+        litMask = (1u << build(lengths, 288, CodeUse::LiteralLengths, lit)) - 1;
         std::fill(lengths, lengths + 32, 5);
-        build(lengths, 32, CodeUse::Distances, dist);
+        distMask = (1u << build(lengths, 32, CodeUse::Distances, dist)) - 1;
     }
 };
 
@@ -145,13 +147,21 @@ private:
         grow(m_pos + n);
     }
 
+    // The tables of one Huffman block and the masks of their root bits.
+    struct Codes
+    {
+        const std::uint32_t* lit;
+        unsigned litMask;
+        const std::uint32_t* dist;
+        unsigned distMask;
+    };
     void storedBlock();
-    void dynamicTables();
-    void huffmanBlock(const std::uint32_t* lit, const std::uint32_t* dist);
-    [[gnu::always_inline]] inline bool fastLoop(const std::uint32_t* lit, const std::uint32_t* dist);
-    bool fastLoopGeneric(const std::uint32_t* lit, const std::uint32_t* dist);
-    [[gnu::target("bmi2")]] bool fastLoopBmi2(const std::uint32_t* lit, const std::uint32_t* dist);
-    bool slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist);
+    Codes dynamicTables();
+    void huffmanBlock(const Codes& codes);
+    [[gnu::always_inline]] inline bool fastLoop(const Codes& codes);
+    bool fastLoopGeneric(const Codes& codes);
+    [[gnu::target("bmi2")]] bool fastLoopBmi2(const Codes& codes);
+    bool slowSymbol(const Codes& codes);
 
     const std::uint8_t* m_in;
     const std::uint8_t* m_end;
@@ -195,11 +205,11 @@ void Inflater::run(Inflate::Format format)
             storedBlock();
             break;
         case 1:
-            huffmanBlock(fixedTables().lit, fixedTables().dist);
+            huffmanBlock(
+                {fixedTables().lit, fixedTables().litMask, fixedTables().dist, fixedTables().distMask});
             break;
         case 2:
-            dynamicTables();
-            huffmanBlock(m_lit, m_dist);
+            huffmanBlock(dynamicTables());
             break;
         default:
             fail(ImageMsg::BadBlockType);
@@ -234,7 +244,7 @@ void Inflater::storedBlock()
     m_in += len;
 }
 
-void Inflater::dynamicTables()
+Inflater::Codes Inflater::dynamicTables()
 {
     const unsigned hlit = bits(5) + 257;
     const unsigned hdist = bits(5) + 1;
@@ -278,36 +288,41 @@ void Inflater::dynamicTables()
         n += repeat;
     }
     if (lengths[256] == 0) fail(ImageMsg::HuffmanTable); // no end-of-block code
-    if (!build(lengths, int(hlit), CodeUse::LiteralLengths, m_lit)) fail(ImageMsg::HuffmanTable);
-    if (!build(lengths + hlit, int(hdist), CodeUse::Distances, m_dist)) fail(ImageMsg::HuffmanTable);
+    const int litRoot = build(lengths, int(hlit), CodeUse::LiteralLengths, m_lit);
+    const int distRoot = build(lengths + hlit, int(hdist), CodeUse::Distances, m_dist);
+    if (!litRoot || !distRoot) fail(ImageMsg::HuffmanTable);
+    return {m_lit, (1u << litRoot) - 1, m_dist, (1u << distRoot) - 1};
 }
 
 // Processors with BMI2 shift by a register count in one cycle (shrx), which shortens the chain from one
 // table look-up to the next; the same loop is compiled twice and chosen once.
-bool Inflater::fastLoopGeneric(const std::uint32_t* lit, const std::uint32_t* dist)
+bool Inflater::fastLoopGeneric(const Codes& codes)
 {
-    return fastLoop(lit, dist);
+    return fastLoop(codes);
 }
-bool Inflater::fastLoopBmi2(const std::uint32_t* lit, const std::uint32_t* dist)
+bool Inflater::fastLoopBmi2(const Codes& codes)
 {
-    return fastLoop(lit, dist);
+    return fastLoop(codes);
 }
 
-void Inflater::huffmanBlock(const std::uint32_t* lit, const std::uint32_t* dist)
+void Inflater::huffmanBlock(const Codes& codes)
 {
     static const bool cpuHasBmi2 = __builtin_cpu_supports("bmi2");
     const bool bmi2 = cpuHasBmi2 && g_bmi2Allowed.load(std::memory_order_relaxed);
     for (;;) {
-        if (bmi2 ? fastLoopBmi2(lit, dist) : fastLoopGeneric(lit, dist)) return;
-        if (slowSymbol(lit, dist)) return;
+        if (bmi2 ? fastLoopBmi2(codes) : fastLoopGeneric(codes)) return;
+        if (slowSymbol(codes)) return;
     }
 }
 
 // Decodes while at least 16 input bytes and 262 output bytes remain (two literals and a longest match
 // fit). Returns true at the end of the block; false when it stopped near an end (the slow path takes
 // one symbol, then it resumes).
-inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* dist)
+inline bool Inflater::fastLoop(const Codes& codes)
 {
+    const std::uint32_t* const lit = codes.lit;
+    const std::uint32_t* const dist = codes.dist;
+    const unsigned litMask = codes.litMask, distMask = codes.distMask;
     if (m_end - m_in < 16 || m_limit - m_pos < 262) return false;
     const std::uint8_t* in = m_in;
     const std::uint8_t* const inFastEnd = m_end - 16;
@@ -324,12 +339,12 @@ inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* di
         in += (63 - count) >> 3;                                                                             \
         count |= 56;                                                                                         \
     } while (0)
-#define TC_LOOKUP(table, rootBits, e)                                                                        \
+#define TC_LOOKUP(table, mask, e)                                                                            \
     do {                                                                                                     \
-        e = table[buf & ((1u << (rootBits)) - 1)];                                                           \
+        e = table[buf & (mask)];                                                                             \
         if (e & KindSub) {                                                                                   \
-            buf >>= (rootBits);                                                                              \
-            count -= (rootBits);                                                                             \
+            buf >>= entryTotal(e);                                                                           \
+            count -= entryTotal(e);                                                                          \
             e = table[entryValue(e) + (buf & ((1u << entryCodeLength(e)) - 1))];                             \
         }                                                                                                    \
     } while (0)
@@ -337,18 +352,18 @@ inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* di
     while (in < inFastEnd && out < outFastEnd) {
         TC_REFILL();
         std::uint32_t e;
-        TC_LOOKUP(lit, kLitRootBits, e);
+        TC_LOOKUP(lit, litMask, e);
         if ((e & KindMask) == KindLiteral) {
             buf >>= entryTotal(e);
             count -= entryTotal(e);
             *out++ = std::uint8_t(entryValue(e));
-            TC_LOOKUP(lit, kLitRootBits, e);
+            TC_LOOKUP(lit, litMask, e);
             if ((e & KindMask) == KindLiteral) {
                 buf >>= entryTotal(e);
                 count -= entryTotal(e);
                 *out++ = std::uint8_t(entryValue(e));
                 // A third literal still fits in the 56 bits of one refill (3 × 15).
-                TC_LOOKUP(lit, kLitRootBits, e);
+                TC_LOOKUP(lit, litMask, e);
                 if ((e & KindMask) == KindLiteral) {
                     buf >>= entryTotal(e);
                     count -= entryTotal(e);
@@ -365,7 +380,7 @@ inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* di
             buf >>= total;
             count -= total;
             std::uint32_t d;
-            TC_LOOKUP(dist, kDistRootBits, d);
+            TC_LOOKUP(dist, distMask, d);
             if (!(d & KindLength)) {
                 m_in = in; // for a consistent state in the message path
                 fail(ImageMsg::BadCode);
@@ -412,12 +427,14 @@ inline bool Inflater::fastLoop(const std::uint32_t* lit, const std::uint32_t* di
 }
 
 // One symbol with every bound checked. Returns true at the end of the block.
-bool Inflater::slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist)
+bool Inflater::slowSymbol(const Codes& codes)
 {
+    const std::uint32_t* const lit = codes.lit;
+    const std::uint32_t* const dist = codes.dist;
     refill();
-    std::uint32_t e = lit[m_buf & ((1u << kLitRootBits) - 1)];
+    std::uint32_t e = lit[m_buf & codes.litMask];
     if (e & KindSub) {
-        consume(kLitRootBits);
+        consume(entryTotal(e));
         e = lit[entryValue(e) + (m_buf & ((1u << entryCodeLength(e)) - 1))];
     }
     if ((e & KindMask) == KindLiteral) {
@@ -442,9 +459,9 @@ bool Inflater::slowSymbol(const std::uint32_t* lit, const std::uint32_t* dist)
     consume(total);
     checkNotPastEnd();
     refill();
-    std::uint32_t d = dist[m_buf & ((1u << kDistRootBits) - 1)];
+    std::uint32_t d = dist[m_buf & codes.distMask];
     if (d & KindSub) {
-        consume(kDistRootBits);
+        consume(entryTotal(d));
         d = dist[entryValue(d) + (m_buf & ((1u << entryCodeLength(d)) - 1))];
     }
     if (!(d & KindLength)) {

@@ -108,12 +108,12 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
         if (size - pos < 8) fail(ImageMsg::Truncated, {QStringLiteral("?")});
         const std::uint32_t length = be32(file + pos);
         const std::uint8_t* type = file + pos + 4;
-        const QString name = chunkName(type);
+        const auto name = [type] { return chunkName(type); }; // built only for a message
         if (length > 0x7FFFFFFFu || size - pos - 8 < std::uint64_t(length) + 4)
-            fail(ImageMsg::Truncated, {name});
+            fail(ImageMsg::Truncated, {name()});
         std::uint8_t* data = file + pos + 8;
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-        if (Checksums::crc32(type, length + 4) != be32(data + length)) fail(ImageMsg::BadCrc, {name});
+        if (Checksums::crc32(type, length + 4) != be32(data + length)) fail(ImageMsg::BadCrc, {name()});
 #endif // a fuzzer's mutations would hardly ever get past the CRC to the code behind it
         pos += std::size_t(length) + 12;
 
@@ -124,10 +124,10 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
             dataEnded = true;
         }
         if (!(isLetter(type[0]) && isLetter(type[1]) && isLetter(type[2]) && isLetter(type[3])))
-            fail(ImageMsg::UnknownCritical, {name});
+            fail(ImageMsg::UnknownCritical, {name()});
 
         if (std::memcmp(type, "IHDR", 4) == 0) {
-            if (seenHeader) fail(ImageMsg::BadChunkOrder, {name});
+            if (seenHeader) fail(ImageMsg::BadChunkOrder, {name()});
             readHeader(data, length, info.header);
             seenHeader = true;
         } else if (isData) {
@@ -141,7 +141,7 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
-            if (seenPalette || seenData || seenTransparency) fail(ImageMsg::BadChunkOrder, {name});
+            if (seenPalette || seenData || seenTransparency) fail(ImageMsg::BadChunkOrder, {name()});
             const std::uint8_t ct = info.header.colourType;
             if (ct == 0 || ct == 4) fail(ImageMsg::BadPalette);
             if (length == 0 || length % 3 != 0 || length > 768) fail(ImageMsg::BadPalette);
@@ -154,10 +154,10 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
             }
             seenPalette = true;
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            if (seenTransparency || seenData) fail(ImageMsg::BadChunkOrder, {name});
+            if (seenTransparency || seenData) fail(ImageMsg::BadChunkOrder, {name()});
             switch (info.header.colourType) {
             case 3:
-                if (!seenPalette) fail(ImageMsg::BadChunkOrder, {name});
+                if (!seenPalette) fail(ImageMsg::BadChunkOrder, {name()});
                 if (length > std::uint32_t(info.paletteSize)) fail(ImageMsg::BadTransparency);
                 for (std::uint32_t i = 0; i < length; ++i)
                     info.palette[i][3] = data[i];
@@ -180,7 +180,7 @@ PngChunkInfo readPngChunks(std::uint8_t* file, std::size_t size)
         } else if (isSkippedByName(type) || (type[0] & 0x20)) {
             // Ancillary: nothing here changes the decoded pixels.
         } else {
-            fail(ImageMsg::UnknownCritical, {name});
+            fail(ImageMsg::UnknownCritical, {name()});
         }
     }
     if (!seenHeader) fail(ImageMsg::NoHeader);

@@ -3,6 +3,7 @@
 #include "ImageMessages.h"
 #include "ServiceError.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -207,11 +208,13 @@ template <class Out> void fillTable(PngRowConverter& c, const PngChunkInfo& info
         for (int i = 0; i < info.paletteSize; ++i)
             c.m_table[i] =
                 Out::from8(info.palette[i][0], info.palette[i][1], info.palette[i][2], info.palette[i][3]);
+        std::fill(c.m_table.begin() + info.paletteSize, c.m_table.end(), 0); // refused indexes
         c.m_indexLimit = info.paletteSize;
     } else if (h.colourType == 0 && h.bitDepth <= 8) {
         const int levels = 1 << h.bitDepth;
+        const int scale = 255 / (levels - 1); // 255, 85, 17 or 1: exact for every depth
         for (int v = 0; v < levels; ++v) {
-            const std::uint32_t grey = std::uint32_t(v * 255 / (levels - 1));
+            const auto grey = std::uint32_t(v * scale);
             const bool clear = info.hasTransparentColour && info.transparent[0] == v;
             c.m_table[v] = Out::from8(grey, grey, grey, clear ? 0 : 255);
         }

@@ -35,8 +35,8 @@ public:
 
     // Implementation details shared with the row functions.
     using RowFunction = void (*)(const PngRowConverter&, const std::uint8_t*, std::uint8_t*, int, int);
-    std::array<std::uint64_t, 256> m_table{}; // finished pixels for table-driven formats
-    int m_indexLimit = 256;                   // indexes at or above are refused (palette size)
+    std::array<std::uint64_t, 256> m_table; // finished pixels for table-driven formats (only they fill it)
+    int m_indexLimit = 256;                 // indexes at or above are refused (palette size)
     PngHeader m_header;
     bool m_hasTransparent = false;
     std::uint16_t m_transparent[3] = {};
