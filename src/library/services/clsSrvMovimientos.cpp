@@ -1,0 +1,345 @@
+#include "clsSrvMovimientos.h"
+
+#include "Condition.h"
+#include "MovimientosCampos.h"
+#include "MovimientosGuardado.h"
+#include "ServiceError.h"
+#include "TextFold.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int Entrada = 1;
+constexpr int Salida = 2;
+
+void requiereTipo(int tipo)
+{
+    if (tipo != Entrada && tipo != Salida) throw ServiceError(2210, {QString::number(tipo)});
+}
+
+const SqlFieldMap& camposMovimientos()
+{
+    static const SqlFieldMap fields = [] {
+        SqlFieldMap map;
+        const SqlField numero{QStringLiteral("MovimientosMaster.ID_MASTERMOVIMIENTO"), ColumnType::Integer};
+        map.insert(QStringLiteral("ID_MASTERMOVIMIENTO"), numero);
+        map.insert(QStringLiteral("DOCUMENTO"), numero);
+        map.insert(QStringLiteral("FECHA"), {QStringLiteral("MovimientosMaster.FECHA"), ColumnType::Date});
+        map.insert(QStringLiteral("REFERENCIA"),
+                   {QStringLiteral("MovimientosMaster.REFERENCIA"), ColumnType::Text});
+        map.insert(QStringLiteral("MONTO"), {QStringLiteral("MovimientosMaster.MONTO"), ColumnType::Decimal});
+        map.insert(QStringLiteral("ID_CONCEPTO"),
+                   {QStringLiteral("MovimientosMaster.ID_CONCEPTO"), ColumnType::Integer});
+        map.insert(QStringLiteral("OBSERVACION"),
+                   {QStringLiteral("MovimientosMaster.OBSERVACION"), ColumnType::Text});
+        map.insert(QStringLiteral("ID_USUARIO"),
+                   {QStringLiteral("MovimientosMaster.ID_USUARIO"), ColumnType::Integer});
+        map.insert(QStringLiteral("TIPO"), {QStringLiteral("MovimientosMaster.TIPO"), ColumnType::Integer});
+        map.insert(QStringLiteral("DESCRIPCION"),
+                   {QStringLiteral("CatConceptosMovim.DESCRIPCION"), ColumnType::Text});
+        return map;
+    }();
+    return fields;
+}
+
+const SqlFieldMap& camposSeries()
+{
+    static const SqlFieldMap fields = {
+        {QStringLiteral("UBICACION"), {QStringLiteral("SeriesHerramienta.UBICACION"), ColumnType::Integer}},
+        {QStringLiteral("SERIE_DESC"), {QStringLiteral("SeriesHerramienta.SERIE_DESC"), ColumnType::Text}},
+        {QStringLiteral("ID_SERIE"), {QStringLiteral("SeriesHerramienta.ID_SERIE"), ColumnType::Integer}},
+        {QStringLiteral("ID_EMPLEADO"),
+         {QStringLiteral("SeriesHerramienta.ID_EMPLEADO"), ColumnType::Integer}},
+        {QStringLiteral("NOMBRE_EMPLEADO"), {QStringLiteral("CatHerrEmpleados.NOMBRE"), ColumnType::Text}},
+    };
+    return fields;
+}
+
+const QList<Column>& columnasMovimientos()
+{
+    static const QList<Column> columns = {
+        {QStringLiteral("ID_MASTERMOVIMIENTO"), ColumnType::Integer, 0},
+        {QStringLiteral("FECHA"), ColumnType::Date, 0},
+        {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100},
+        {QStringLiteral("REFERENCIA"), ColumnType::Text, MovimientosCampos::LargoReferencia},
+        {QStringLiteral("MONTO"), ColumnType::Decimal, 0},
+        {QStringLiteral("ID_CONCEPTO"), ColumnType::Integer, 0},
+        {QStringLiteral("OBSERVACION"), ColumnType::Text, 0},
+        {QStringLiteral("TIPO"), ColumnType::Integer, 0},
+        {QStringLiteral("ID_USUARIO"), ColumnType::Integer, 0},
+    };
+    return columns;
+}
+
+const QList<Column>& columnasKardex()
+{
+    static const QList<Column> columns = {
+        {QStringLiteral("ID_MASTERMOVIMIENTO"), ColumnType::Integer, 0},
+        {QStringLiteral("FECHA"), ColumnType::Date, 0},
+        {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100},
+        {QStringLiteral("REFERENCIA"), ColumnType::Text, MovimientosCampos::LargoReferencia},
+        {QStringLiteral("TIPO"), ColumnType::Integer, 0},
+        {QStringLiteral("CANTIDAD_ENTRADA"), ColumnType::Decimal, 0},
+        {QStringLiteral("CANTIDAD_SALIDA"), ColumnType::Decimal, 0},
+        {QStringLiteral("SALDO"), ColumnType::Decimal, 0},
+        {QStringLiteral("COSTO"), ColumnType::Decimal, 0},
+        {QStringLiteral("MONTO"), ColumnType::Decimal, 0},
+        {QStringLiteral("ID_DETALLEMOV"), ColumnType::Integer, 0},
+        {QStringLiteral("PARTIDA"), ColumnType::Integer, 0},
+    };
+    return columns;
+}
+
+// Columns in the order of columnasKardex() except the three computed ones, which the reader fills.
+const QList<Column>& columnasKardexLeidas()
+{
+    static const QList<Column> columns = {
+        {QStringLiteral("ID_MASTERMOVIMIENTO"), ColumnType::Integer, 0},
+        {QStringLiteral("FECHA"), ColumnType::Date, 0},
+        {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100},
+        {QStringLiteral("REFERENCIA"), ColumnType::Text, MovimientosCampos::LargoReferencia},
+        {QStringLiteral("TIPO"), ColumnType::Integer, 0},
+        {QStringLiteral("CANTIDAD"), ColumnType::Decimal, 0},
+        {QStringLiteral("COSTO"), ColumnType::Decimal, 0},
+        {QStringLiteral("SUBTOTAL"), ColumnType::Decimal, 0},
+        {QStringLiteral("ID_DETALLEMOV"), ColumnType::Integer, 0},
+        {QStringLiteral("PARTIDA"), ColumnType::Integer, 0},
+    };
+    return columns;
+}
+
+// The same error with the text of the operation as its detail, for the log.
+[[noreturn]] void conDescripcion(const ServiceError& e, const QString& descripcion)
+{
+    if (e.messageNumber() == 0 || descripcion.isEmpty() || !e.detail().isEmpty()) throw e;
+    throw ServiceError(e.messageNumber(), e.arguments(), descripcion);
+}
+
+} // namespace
+
+clsSrvMovimientos::clsSrvMovimientos(Database& db) : m_db(db) {}
+
+RecordSet clsSrvMovimientos::ObtenMasterVacio() const
+{
+    return RecordSet(MovimientosCampos::master());
+}
+RecordSet clsSrvMovimientos::ObtenDetalleVacio() const
+{
+    return RecordSet(MovimientosCampos::detalle());
+}
+RecordSet clsSrvMovimientos::ObtenSeriesVacias() const
+{
+    return RecordSet(MovimientosCampos::series());
+}
+
+QString clsSrvMovimientos::ValidaSeries(const RecordSet& series)
+{
+    const int cHerramienta = series.fieldIndex(u"ID_HERRAMIENTA");
+    const int cSerie = series.fieldIndex(u"ID_SERIE");
+    const int cDesc = series.fieldIndex(u"SERIE_DESC");
+    if (cDesc < 0) throw ServiceError(2224, {QStringLiteral("SERIE_DESC")});
+    if (cHerramienta < 0) throw ServiceError(2224, {QStringLiteral("ID_HERRAMIENTA")});
+    QSet<QPair<qint64, QString>> vistas;
+    for (int fila = 0; fila < series.recordCount(); ++fila) {
+        const QString serie = series.valueAt(fila, cDesc).toString().trimmed();
+        if (serie.isEmpty()) return QStringLiteral(" ");
+        if (serie.size() > MovimientosCampos::LargoSerie) return serie;
+        const qint64 herramienta = series.valueAt(fila, cHerramienta).toInt64();
+        const QPair<qint64, QString> clave{herramienta, foldText(serie)};
+        if (vistas.contains(clave)) return serie;
+        vistas.insert(clave);
+        const qint64 propia = cSerie < 0 ? 0 : series.valueAt(fila, cSerie).toInt64();
+        if (!m_db.scalar(
+                     QStringLiteral(
+                         "SELECT ID_SERIE FROM SeriesHerramienta "
+                         "WHERE ID_HERRAMIENTA = ? AND tc_fold(SERIE_DESC) = tc_fold(?) AND ID_SERIE <> ?"),
+                     {herramienta, serie, propia}, ColumnType::Integer)
+                 .isNull())
+            return serie;
+    }
+    return {};
+}
+
+QDate clsSrvMovimientos::ObtenFechaMinimaMovimiento(const QDate& hoy)
+{
+    const Value ultima =
+        m_db.scalar(QStringLiteral("SELECT MAX(FECHA) FROM MovimientosMaster"), {}, ColumnType::Date);
+    return ultima.isNull() ? hoy : ultima.toDate();
+}
+
+qint64 clsSrvMovimientos::GuardaMovimiento(const RecordSet& master, const RecordSet& detalle,
+                                           const RecordSet& series)
+{
+    try {
+        Transaction tx(m_db);
+        const qint64 id = MovimientosGuardado(m_db).guarda(master, detalle, series);
+        tx.commit();
+        return id;
+    } catch (const ServiceError& e) {
+        conDescripcion(e, m_descripcion);
+    }
+}
+
+qint64 clsSrvMovimientos::guardaMovimientoEn(Transaction& abierta, const RecordSet& master,
+                                             const RecordSet& detalle, const RecordSet& series)
+{
+    return MovimientosGuardado(abierta.db()).guarda(master, detalle, series);
+}
+
+void clsSrvMovimientos::cancelaSalidaEn(Transaction& abierta, qint64 idMasterMovimiento)
+{
+    MovimientosGuardado(abierta.db()).cancelaSalida(idMasterMovimiento);
+}
+
+RecordSet clsSrvMovimientos::ObtenMovimientos(const QString& filtro, int tipo)
+{
+    requiereTipo(tipo);
+    const SqlFragment condicion = Condition(filtro).toSql(camposMovimientos(), m_db.backend());
+    QList<Value> params{tipo};
+    params += condicion.params;
+    return m_db.query(
+        QStringLiteral(
+            "SELECT MovimientosMaster.ID_MASTERMOVIMIENTO, MovimientosMaster.FECHA, "
+            "CatConceptosMovim.DESCRIPCION, MovimientosMaster.REFERENCIA, MovimientosMaster.MONTO, "
+            "MovimientosMaster.ID_CONCEPTO, MovimientosMaster.OBSERVACION, MovimientosMaster.TIPO, "
+            "MovimientosMaster.ID_USUARIO FROM MovimientosMaster JOIN CatConceptosMovim "
+            "ON CatConceptosMovim.ID_CONCEPTO = MovimientosMaster.ID_CONCEPTO "
+            "WHERE MovimientosMaster.TIPO = ? AND MovimientosMaster.CANCELADO = 0") +
+            (condicion.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + condicion.sql) +
+            QStringLiteral(" ORDER BY MovimientosMaster.ID_MASTERMOVIMIENTO"),
+        params, columnasMovimientos());
+}
+
+RecordSet clsSrvMovimientos::ObtenDetalleMovimiento(qint64 idMaster, int tipo)
+{
+    requiereTipo(tipo);
+    return m_db.query(
+        QStringLiteral(
+            "SELECT d.ID_DETALLEMOV, d.PARTIDA, d.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, "
+            "u.DESCRIPCION, d.CANTIDAD, d.COSTO, d.SUBTOTAL, h.EXISTENCIAS_ALMACEN, h.SERIE, h.ID_IMAGEN, "
+            "CAST(NULL AS BIGINT) FROM MovimientosDetalle d "
+            "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
+            "JOIN CatHerramientas h ON h.ID_HERRAMIENTA = d.ID_HERRAMIENTA "
+            "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
+            "WHERE d.ID_MASTERMOVIMIENTO = ? AND m.TIPO = ? ORDER BY d.PARTIDA"),
+        {idMaster, tipo}, MovimientosCampos::detalle());
+}
+
+RecordSet clsSrvMovimientos::ObtenKardexHerramienta(qint64 idHerramienta)
+{
+    RecordSet kardex(columnasKardex());
+    Decimal4 saldo;
+    m_db.forEach(
+        QStringLiteral(
+            "SELECT m.ID_MASTERMOVIMIENTO, m.FECHA, c.DESCRIPCION, m.REFERENCIA, m.TIPO, d.CANTIDAD, "
+            "d.COSTO, d.SUBTOTAL, d.ID_DETALLEMOV, d.PARTIDA FROM MovimientosDetalle d "
+            "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
+            "JOIN CatConceptosMovim c ON c.ID_CONCEPTO = m.ID_CONCEPTO "
+            "WHERE d.ID_HERRAMIENTA = ? AND m.CANCELADO = 0 "
+            "ORDER BY m.FECHA, m.ID_MASTERMOVIMIENTO, d.PARTIDA"),
+        {idHerramienta}, columnasKardexLeidas(), [&](const Value* v) {
+            const bool entrada = v[4].toInt64() == Entrada;
+            const Decimal4 cantidad = v[5].toDecimal();
+            saldo += entrada ? cantidad : -cantidad;
+            kardex.appendRow({v[0], v[1], v[2], v[3], v[4], Value(entrada ? cantidad : Decimal4()),
+                              Value(entrada ? Decimal4() : cantidad), Value(saldo), v[6], v[7], v[8], v[9]});
+        });
+    return kardex;
+}
+
+RecordSet clsSrvMovimientos::leeSeries(const QString& where, const QList<Value>& params,
+                                       const QString& filtro)
+{
+    const SqlFragment condicion = Condition(filtro).toSql(camposSeries(), m_db.backend());
+    QList<Value> todos = params;
+    todos += condicion.params;
+    return m_db.query(
+        QStringLiteral(
+            "SELECT SeriesHerramienta.ID_SERIE, SeriesHerramienta.ID_HERRAMIENTA, CAST(NULL AS BIGINT), "
+            "SeriesHerramienta.SERIE_DESC, SeriesHerramienta.UBICACION, 0, CAST(NULL AS BIGINT), "
+            "CatHerrEmpleados.NOMBRE, SeriesHerramienta.ID_EMPLEADO FROM SeriesHerramienta "
+            "LEFT JOIN CatHerrEmpleados ON CatHerrEmpleados.ID_EMPLEADO = SeriesHerramienta.ID_EMPLEADO "
+            "WHERE ") +
+            where + (condicion.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + condicion.sql) +
+            QStringLiteral(" ORDER BY SeriesHerramienta.ID_SERIE"),
+        todos, MovimientosCampos::series());
+}
+
+RecordSet clsSrvMovimientos::ObtenSeriesHerramienta(qint64 idHerramienta, const QString& filtro)
+{
+    return leeSeries(QStringLiteral("SeriesHerramienta.ID_HERRAMIENTA = ?"), {idHerramienta}, filtro);
+}
+
+RecordSet clsSrvMovimientos::ObtenSeriesDetalle(qint64 idDetalleMov)
+{
+    return m_db.query(
+        QStringLiteral("SELECT s.ID_SERIE, s.ID_HERRAMIENTA, d.PARTIDA, s.SERIE_DESC, s.UBICACION, -1, "
+                       "d.ID_DETALLEMOV, e.NOMBRE, s.ID_EMPLEADO FROM MovimientosSeries ms "
+                       "JOIN MovimientosDetalle d ON d.ID_DETALLEMOV = ms.ID_DETALLEMOV "
+                       "JOIN SeriesHerramienta s ON s.ID_SERIE = ms.ID_SERIE "
+                       "LEFT JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = s.ID_EMPLEADO "
+                       "WHERE ms.ID_DETALLEMOV = ? ORDER BY s.ID_SERIE"),
+        {idDetalleMov}, MovimientosCampos::series());
+}
+
+RecordSet clsSrvMovimientos::ObtenSeriesEmpleado(qint64 idHerramienta, qint64 idEmpleado)
+{
+    if (idHerramienta <= 0)
+        return leeSeries(
+            QStringLiteral("SeriesHerramienta.UBICACION = 2 AND SeriesHerramienta.ID_EMPLEADO = ?"),
+            {idEmpleado});
+    return leeSeries(
+        QStringLiteral("SeriesHerramienta.ID_HERRAMIENTA = ? AND SeriesHerramienta.UBICACION = 2 "
+                       "AND SeriesHerramienta.ID_EMPLEADO = ?"),
+        {idHerramienta, idEmpleado});
+}
+
+RecordSet clsSrvMovimientos::ObtenSeriesDisponibles(qint64 idHerramienta, int modo)
+{
+    if (modo != 0) throw ServiceError(2229, {QString::number(modo)});
+    RecordSet unidades =
+        leeSeries(QStringLiteral("SeriesHerramienta.ID_HERRAMIENTA = ? AND SeriesHerramienta.UBICACION = 1"),
+                  {idHerramienta});
+    const int partida = unidades.fieldIndex(u"PARTIDA");
+    RecordSet disponibles(unidades.columns());
+    disponibles.reserve(unidades.recordCount());
+    for (int fila = 0; fila < unidades.recordCount(); ++fila) {
+        std::vector<Value> valores;
+        for (int c = 0; c < unidades.columnCount(); ++c)
+            valores.push_back(c == partida ? Value(qint64(1)) : unidades.valueAt(fila, c));
+        disponibles.appendRow(std::move(valores));
+    }
+    return disponibles;
+}
+
+RecordSet clsSrvMovimientos::ObtenSeriesIniciales(qint64 idHerramienta)
+{
+    RecordSet filas =
+        leeSeries(QStringLiteral("SeriesHerramienta.ID_HERRAMIENTA = ? AND SeriesHerramienta.UBICACION = 1"),
+                  {idHerramienta});
+    const Decimal4 almacen =
+        m_db.scalar(
+                QStringLiteral("SELECT EXISTENCIAS_ALMACEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                {idHerramienta}, ColumnType::Decimal)
+            .toDecimal();
+    for (qint64 n = almacen.raw() / Decimal4::Scale - filas.recordCount(); n > 0; --n)
+        filas.appendRow({Value(), Value(idHerramienta), Value(), Value(QString()), Value(qint64(1)),
+                         Value(false), Value(), Value(), Value()});
+    filas.moveFirst();
+    return filas;
+}
+
+bool clsSrvMovimientos::RequiereCapturaSeries(qint64 idHerramienta)
+{
+    bool requiere = false;
+    m_db.forEach(
+        QStringLiteral(
+            "SELECT EXISTENCIAS_ALMACEN, (SELECT count(*) FROM SeriesHerramienta "
+            "WHERE ID_HERRAMIENTA = ? AND UBICACION = 1) FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+        {idHerramienta, idHerramienta},
+        {{QStringLiteral("ALMACEN"), ColumnType::Decimal, 0},
+         {QStringLiteral("UNIDADES"), ColumnType::Integer, 0}},
+        [&](const Value* v) { requiere = v[0].toDecimal().raw() / Decimal4::Scale > v[1].toInt64(); });
+    return requiere;
+}
