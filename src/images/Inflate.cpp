@@ -160,7 +160,11 @@ private:
     void huffmanBlock(const Codes& codes);
     [[gnu::always_inline]] inline bool fastLoop(const Codes& codes);
     bool fastLoopGeneric(const Codes& codes);
-    [[gnu::target("bmi2")]] bool fastLoopBmi2(const Codes& codes);
+#if defined(__x86_64__) || defined(__i386__)
+    [[gnu::target("bmi2")]]
+#endif
+    bool
+    fastLoopBmi2(const Codes& codes);
     bool slowSymbol(const Codes& codes);
 
     const std::uint8_t* m_in;
@@ -307,7 +311,11 @@ bool Inflater::fastLoopBmi2(const Codes& codes)
 
 void Inflater::huffmanBlock(const Codes& codes)
 {
+#if defined(__x86_64__) || defined(__i386__)
     static const bool cpuHasBmi2 = __builtin_cpu_supports("bmi2");
+#else
+    constexpr bool cpuHasBmi2 = false;
+#endif
     const bool bmi2 = cpuHasBmi2 && g_bmi2Allowed.load(std::memory_order_relaxed);
     for (;;) {
         if (bmi2 ? fastLoopBmi2(codes) : fastLoopGeneric(codes)) return;
