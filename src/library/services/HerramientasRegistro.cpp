@@ -1,0 +1,53 @@
+#include "HerramientasRegistro.h"
+
+#include "ServiceError.h"
+
+HerramientasRegistro::HerramientasRegistro(const RecordSet& registro) : m_set(registro)
+{
+    m_set.update(); // a pending edit or addition is what the editor means to save
+    if (m_set.recordCount() == 0) throw ServiceError(2115);
+}
+
+std::optional<Value> HerramientasRegistro::value(QStringView field) const
+{
+    const int column = m_set.fieldIndex(field);
+    if (column < 0) return std::nullopt;
+    return m_set.valueAt(0, column);
+}
+
+Value HerramientasRegistro::text(QStringView field, int maxLength, bool required, bool trim) const
+{
+    const std::optional<Value> v = value(field);
+    if (!v || v->isNull()) {
+        if (required) throw ServiceError(2102, {field.toString()});
+        return Value();
+    }
+    QString s = v->toString();
+    if (trim) s = s.trimmed();
+    if (required && s.trimmed().isEmpty()) throw ServiceError(2102, {field.toString()});
+    if (characterCount(s) > maxLength) throw ServiceError(2103, {field.toString(), QString::number(maxLength)});
+    return Value(std::move(s));
+}
+
+Value HerramientasRegistro::optionalKey(QStringView field) const
+{
+    const std::optional<Value> v = value(field);
+    if (!v || v->isNull()) return Value();
+    const qint64 key = v->toInt64();
+    return key > 0 ? Value(key) : Value();
+}
+
+bool HerramientasRegistro::flag(QStringView field, bool absent) const
+{
+    const std::optional<Value> v = value(field);
+    if (!v) return absent;
+    return v->toBool();
+}
+
+int characterCount(QStringView text)
+{
+    int count = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate()) ++count;
+    return count;
+}
