@@ -4,10 +4,9 @@
 //
 // The returns screen builds the exit with the movement record sets; the library checks that it names
 // exactly the units (serial-numbered tools) and quantities (other tools) that come back unusable now,
-// tool by tool, and saves it as an exit of concept 7 dated as the return, inside the return's
-// transaction. A line that carries ID_SERIE takes that unit; the other units of a tool go to its lines
-// in order, as many as each line's quantity. Lines are numbered 1, 2, 3 … whatever PARTIDA they carry.
-// Runs inside the caller's transaction; costs a few statements per line.
+// tool by tool, and saves it through the movements service as an exit of concept 7 dated as the return,
+// inside the return's transaction (so lines are numbered and units matched to them as any exit's are).
+// Costs a few statements per line.
 
 #include "Database.h"
 #include "Decimal4.h"
@@ -34,12 +33,13 @@ class ResguardosBaja
 public:
     explicit ResguardosBaja(Database& db);
 
-    // Checks `baja` against `inservibles` (2270 naming the tool or unit that differs) and saves it;
-    // returns the exit's ID_MASTERMOVIMIENTO. `usuario` is used when the exit's master names none.
-    qint64 guarda(const BajaDevolucion& baja, const Inservibles& inservibles, const QDate& fecha,
-                  qint64 usuario, qint64 folioDevolucion);
-    // Puts the exit's stock and units back in the store and marks it cancelled.
-    void cancela(qint64 idMovimiento);
+    // Checks `baja` against `inservibles` (2270 naming the tool or unit that differs) and saves it in
+    // `abierta`; returns the exit's ID_MASTERMOVIMIENTO. `usuario` is used when the exit's master names
+    // none; a "<?>" in its reference becomes `folioDevolucion`.
+    qint64 guarda(Transaction& abierta, const BajaDevolucion& baja, const Inservibles& inservibles,
+                  const QDate& fecha, qint64 usuario, qint64 folioDevolucion);
+    // Cancels the exit in `abierta`: its stock and units go back to the store.
+    void cancela(Transaction& abierta, qint64 idMovimiento);
 
 private:
     Database& m_db;

@@ -126,7 +126,7 @@ void ResguardosCancela::devolucion(qint64 folio)
         m_db.execute(QStringLiteral("UPDATE ResguardosMaster SET ESTATUS = ESTATUS WHERE DOCUMENTO = ?"),
                      {r});
 
-    if (d.movimiento > 0) ResguardosBaja(m_db).cancela(d.movimiento);
+    if (d.movimiento > 0) ResguardosBaja(m_db).cancela(tx, d.movimiento);
 
     StockLedger ledger(m_db);
     std::map<qint64, Decimal4> cantidades;

@@ -396,7 +396,7 @@ qint64 ResguardosGuarda::devolucion(const RecordSet& master, const RecordSet& de
     Value movimiento;
     if (!inservibles.vacio() || tieneLineas(baja)) {
         const BajaDevolucion ninguna;
-        movimiento = ResguardosBaja(m_db).guarda(baja ? *baja : ninguna, inservibles, encabezado.fecha,
+        movimiento = ResguardosBaja(m_db).guarda(tx, baja ? *baja : ninguna, inservibles, encabezado.fecha,
                                                  encabezado.usuario, folio);
     }
     m_db.execute(
