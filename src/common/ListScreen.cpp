@@ -1,0 +1,496 @@
+#include "ListScreen.h"
+
+#include "AppState.h"
+#include "ListScreenHost.h"
+#include "ServiceError.h"
+#include "SettingText.h"
+#include "WindowsValues.h"
+#include "modCfgAplicacion.h"
+#include "modErrYMsg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MainSection = 10;
+constexpr int TxtActualizando = 8;
+constexpr int TxtActivarFiltro = 28;
+constexpr int ConfiguracionApl = 4;
+constexpr int MsgSinOperacion = 2301;
+constexpr int RefreshTickMs = 1000;
+const QString ActivarFiltro = QStringLiteral("ID_MnuActivarfiltro");
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(u'&');
+}
+
+} // namespace
+
+ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
+    : QWidget(parent), m_context(context), m_spec(std::move(spec)), m_model(new RecordSetModel(this)),
+      m_grid(new QTableView(this)), m_title(new QLabel(this)), m_filterSwitch(new QToolButton(this)),
+      m_commandRow(new QHBoxLayout), m_commandTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(withoutMnemonic(m_spec.caption));
+
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    m_title->setFont(titleFont);
+    m_title->setObjectName(QStringLiteral("lblTitulo"));
+    m_title->setContentsMargins(6, 4, 6, 4);
+
+    for (const Comando& c : m_spec.commands) {
+        auto* b = new QToolButton(this);
+        b->setText(c.caption);
+        b->setIcon(QIcon::fromTheme(c.icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setObjectName(QStringLiteral("cmdBoton%1").arg(c.code));
+        const int code = c.code;
+        connect(b, &QToolButton::clicked, this,
+                [this, code] { runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); }); });
+        m_commandRow->addWidget(b);
+        m_buttons.insert(code, b);
+    }
+    m_commandRow->addStretch(1);
+    m_filterSwitch->setObjectName(QStringLiteral("chkFiltro"));
+    m_filterSwitch->setCheckable(true);
+    m_filterSwitch->setIcon(QIcon::fromTheme(QStringLiteral("view-filter")));
+    m_filterSwitch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_filterSwitch, &QToolButton::toggled, this, &ListScreen::onFilterSwitchToggled);
+    m_commandRow->addWidget(m_filterSwitch);
+
+    m_model->setColumns(m_spec.columns);
+    m_model->setRecordSet(&m_records);
+    m_grid->setModel(m_model);
+    m_grid->setObjectName(QStringLiteral("grdDatos"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListScreen::onHeaderClicked);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onGridRowChanged(current.row()); });
+    // A reset replaces the selection model's rows, not the model itself: the connection above stays.
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("pnlEstado%1").arg(i + 1));
+        status->addWidget(m_panels[i], i == 1 ? 1 : 0);
+    }
+    m_panels[2]->setText(withoutMnemonic(text(TxtActivarFiltro, MainSection)));
+    m_panels[2]->setPixmap(QIcon::fromTheme(QStringLiteral("view-filter")).pixmap(16, 16));
+    m_panels[2]->setToolTip(withoutMnemonic(text(TxtActivarFiltro, MainSection)));
+    m_panels[2]->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_title);
+    layout->addLayout(m_commandRow);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(status);
+
+    m_commandTimer->setSingleShot(true);
+    m_commandTimer->setInterval(1);
+    connect(m_commandTimer, &QTimer::timeout, this, &ListScreen::runPendingCommand);
+    m_refreshTimer->setInterval(RefreshTickMs);
+    connect(m_refreshTimer, &QTimer::timeout, this, &ListScreen::refreshTick);
+}
+
+ListScreen::~ListScreen() = default;
+
+QString ListScreen::text(int number, int section) const
+{
+    return m_context.messages.text(number, section);
+}
+
+void ListScreen::runTrapped(const QString& source, const std::function<void()>& body)
+{
+    m_context.messages.trap(QStringLiteral("%1.%2").arg(QString::fromLatin1(metaObject()->className()), source),
+                            body);
+}
+
+QAbstractButton* ListScreen::filterSwitch() const
+{
+    return m_filterSwitch;
+}
+
+QLabel* ListScreen::statusPanel(int number) const
+{
+    return number >= 1 && number <= 3 ? m_panels[number - 1] : nullptr;
+}
+
+bool ListScreen::refreshRunning() const
+{
+    return m_refreshTimer->isActive();
+}
+
+QString ListScreen::readSetting(const QString& key, const QString& defaultValue) const
+{
+    return m_context.settings.read(m_spec.settingsSection, key, defaultValue, modCfgAplicacion::ScreenForm);
+}
+
+void ListScreen::writeSetting(const QString& key, const QString& value)
+{
+    m_context.settings.write(m_spec.settingsSection, key, value, modCfgAplicacion::ScreenForm);
+}
+
+bool ListScreen::salvarFiltro() const
+{
+    return SettingText::toBool(m_context.settings.read(ConfiguracionApl, QStringLiteral("SalvarFiltro"),
+                                                       QStringLiteral("-1"), modCfgAplicacion::ScreenForm),
+                               true);
+}
+
+void ListScreen::applyAppearance()
+{
+    const auto& g = m_context.state.appearance.grid;
+    const QPalette base = QApplication::palette();
+    auto color = [&](int number) { return WindowsValues::colorFromColorRef(g[std::size_t(number - 1)], base); };
+
+    m_grid->setAlternatingRowColors(g[0] != 0);
+    // Appearance 0 flat, 1 three-dimensional; border style 0 none, else a line; dividing lines 0 none,
+    // 1 thin, 2 raised, 3 inset, 4 dotted.
+    m_grid->setFrameShape(g[2] == 0 ? QFrame::NoFrame : (g[1] == 0 ? QFrame::Box : QFrame::StyledPanel));
+    m_grid->setFrameShadow(g[1] == 0 ? QFrame::Plain : QFrame::Sunken);
+    m_grid->setShowGrid(g[3] != 0);
+    m_grid->setGridStyle(g[3] == 4 ? Qt::DotLine : Qt::SolidLine);
+
+    QPalette p = m_grid->palette();
+    auto set = [&](QPalette::ColorRole role, int number) {
+        const QColor c = color(number);
+        if (c.isValid()) {
+            p.setColor(QPalette::Active, role, c);
+            p.setColor(QPalette::Inactive, role, c);
+        }
+    };
+    set(QPalette::AlternateBase, 5);
+    set(QPalette::Window, 7);
+    set(QPalette::Base, 8);
+    set(QPalette::Highlight, 9);
+    set(QPalette::Text, 12);
+    set(QPalette::HighlightedText, 13);
+    m_grid->setPalette(p);
+    m_model->setAlternateTextColor(g[0] != 0 ? color(10) : QColor());
+
+    const QColor headBack = color(6);
+    const QColor headText = color(11);
+    if (headBack.isValid() && headText.isValid())
+        m_grid->horizontalHeader()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background-color: %1; color: %2; padding: 3px; "
+                           "border: none; border-right: 1px solid palette(mid); "
+                           "border-bottom: 1px solid palette(mid); }")
+                .arg(headBack.name(), headText.name()));
+    m_model->setDateFormat(m_context.state.general.FormatoFechaGen);
+}
+
+void ListScreen::load()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    runTrapped(QStringLiteral("Form_Load"), [&] {
+        applyAppearance();
+        if (salvarFiltro()) {
+            m_filterForm = readSetting(m_spec.filterFormKey, QString());
+            m_filterCondition = readSetting(m_spec.filterSqlKey, QString());
+            m_filterOn = SettingText::toBool(readSetting(m_spec.filterOnKey, QStringLiteral("0")), false);
+            m_panels[2]->setVisible(!m_filterCondition.isEmpty() && m_filterOn);
+        } else {
+            m_filterOn = false;
+        }
+        m_lastRowId = -1;
+
+        ListScreenHost& host = m_context.host;
+        host.ConfiguraMenus(2, 1, m_spec.module, m_spec.caption);
+        host.ConfiguraMenus(1, 1, m_spec.module, m_spec.caption);
+        m_filterSwitch->setText(withoutMnemonic(text(TxtActivarFiltro, MainSection)));
+        m_title->setText(withoutMnemonic(m_spec.groupCaption) + QStringLiteral(" - ") +
+                         withoutMnemonic(m_spec.caption));
+
+        m_refreshTimer->stop();
+        m_context.state.currentModule = m_spec.module;
+        m_sortColumn = int(SettingText::toInteger(readSetting(m_spec.sortColumnKey, QStringLiteral("0")), 0,
+                                                  std::max<qsizetype>(0, m_spec.columns.size() - 1))
+                               .value_or(0));
+        const int direction =
+            int(SettingText::toInteger(readSetting(m_spec.sortDirectionKey, QStringLiteral("0")), 0, 3)
+                    .value_or(0));
+        m_sortDirection = direction == 2 ? Ascendente : direction;
+        host.setCommandState(ActivarFiltro, m_filterOn ? 1 : 0);
+        ActivaFiltro();
+
+        const int seconds = m_context.state.general.TiempoRefreshData;
+        if (seconds > 0) {
+            m_countdown = seconds - 1;
+            m_refreshTimer->start();
+        }
+    });
+    loadData();
+}
+
+void ListScreen::unload()
+{
+    if (!m_loaded || m_unloaded) return;
+    m_unloaded = true;
+    m_refreshTimer->stop();
+    m_commandTimer->stop();
+    runTrapped(QStringLiteral("Form_Unload"), [&] {
+        m_context.host.ConfiguraMenus(1, 2, m_spec.module, m_spec.caption);
+        m_context.host.ConfiguraMenus(2, 2, m_spec.module, m_spec.caption);
+        m_context.state.currentModule = 0;
+        if (salvarFiltro()) writeSetting(m_spec.filterOnKey, SettingText::fromBool(m_filterSwitch->isChecked()));
+    });
+    m_model->aboutToChange();
+    m_records = RecordSet();
+    m_model->changed();
+}
+
+void ListScreen::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void ListScreen::gClickBotton(int BotonClick)
+{
+    m_pendingCommand = BotonClick;
+    m_commandTimer->start();
+}
+
+void ListScreen::runPendingCommand()
+{
+    m_commandTimer->stop();
+    const int code = m_pendingCommand;
+    m_pendingCommand = -1;
+    if (code < 0) return;
+    QAbstractButton* b = m_buttons.value(code);
+    if (b && !b->isEnabled()) return; // as a press of a disabled button: nothing
+    runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); });
+}
+
+void ListScreen::gRefreshData()
+{
+    m_panels[1]->setText(text(TxtActualizando, MainSection));
+    loadData();
+    m_panels[1]->clear();
+}
+
+void ListScreen::ActivaFiltro()
+{
+    m_filterOn = m_context.host.commandState(ActivarFiltro) != 0;
+    {
+        const QSignalBlocker block(m_filterSwitch);
+        m_filterSwitch->setChecked(m_filterOn);
+    }
+    m_panels[2]->hide();
+    if (m_dataLoaded) loadData();
+    m_panels[2]->setVisible(m_filterOn && !m_filterCondition.isEmpty());
+}
+
+void ListScreen::gsbEnviaCorreo()
+{
+    throw ServiceError(MsgSinOperacion, {QStringLiteral("gsbEnviaCorreo")});
+}
+
+void ListScreen::onFilterSwitchToggled(bool on)
+{
+    runTrapped(QStringLiteral("chkFiltro"), [&] {
+        m_context.host.setCommandState(ActivarFiltro, on ? 1 : 0);
+        ActivaFiltro();
+    });
+}
+
+void ListScreen::aplicaFiltroNuevo(const QString& formState, const QString& condition)
+{
+    runTrapped(QStringLiteral("Filtro"), [&] {
+        m_filterForm = formState;
+        m_filterCondition = condition;
+        if (salvarFiltro()) {
+            writeSetting(m_spec.filterFormKey, formState);
+            writeSetting(m_spec.filterSqlKey, condition);
+        }
+        m_context.host.setCommandState(ActivarFiltro, 1);
+        ActivaFiltro();
+    });
+}
+
+QString ListScreen::textoOrden(const QString& field, const QString& direction) const
+{
+    return field + u' ' + direction;
+}
+
+QString ListScreen::sortTextFor(int column, int direction) const
+{
+    if (direction == SinOrden || column < 0 || column >= m_spec.columns.size()) return {};
+    const QString field = m_spec.columns.at(column).field;
+    if (field.isEmpty()) return {};
+    return textoOrden(field, direction == Descendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+void ListScreen::applySort()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setSortIndicatorShown(false);
+    if (m_sortDirection == SinOrden) return;
+    const QString sort = sortTextFor(m_sortColumn, m_sortDirection);
+    m_records.setSort(sort);
+    if (!sort.isEmpty()) {
+        header->setSortIndicator(m_sortColumn,
+                                 m_sortDirection == Descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+        header->setSortIndicatorShown(true);
+    }
+}
+
+void ListScreen::ordenar(int column, int direction)
+{
+    runTrapped(QStringLiteral("Ordenar"), [&] {
+        BusyCursor busy(m_context.ui);
+        if (direction == SinOrden) {
+            m_grid->horizontalHeader()->setSortIndicatorShown(false);
+            return;
+        }
+        const qint64 keep = currentRowId();
+        m_sortColumn = column;
+        m_sortDirection = direction;
+        m_model->aboutToChange();
+        try {
+            applySort();
+        } catch (...) {
+            m_model->changed();
+            throw;
+        }
+        m_model->changed();
+        if (keep >= 0) m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(keep));
+        showCurrentRow();
+        writeSetting(m_spec.sortColumnKey, QString::number(column));
+        writeSetting(m_spec.sortDirectionKey, QString::number(direction));
+    });
+}
+
+void ListScreen::onHeaderClicked(int column)
+{
+    if (column < 0 || column >= m_spec.columns.size() || !m_spec.columns.at(column).sortable) return;
+    const int direction = (column == m_sortColumn && m_sortDirection == Ascendente) ? Descendente : Ascendente;
+    ordenar(column, direction);
+}
+
+qint64 ListScreen::currentRowId() const
+{
+    if (m_spec.idField.isEmpty() || m_records.isBof() || m_records.isEof()) return -1;
+    const int field = m_records.fieldIndex(m_spec.idField);
+    if (field < 0) return -1;
+    const Value& v = m_records.value(field);
+    return v.isNull() ? -1 : v.toInt64();
+}
+
+void ListScreen::loadData()
+{
+    BusyCursor busy(m_context.ui);
+    m_model->aboutToChange();
+    try {
+        m_records = ObtenRegistros(m_filterOn ? m_filterCondition : QString());
+        try {
+            applySort();
+        } catch (...) {
+            m_records.setSort(QString()); // a saved sort the rows no longer allow: shown unsorted
+            m_context.messages.reportError(QStringLiteral("%1.Ordenar").arg(metaObject()->className()));
+        }
+    } catch (...) {
+        m_records = RecordSet();
+        m_model->changed();
+        m_context.messages.reportError(QStringLiteral("%1.CargaDatos").arg(metaObject()->className()));
+        m_dataLoaded = true;
+        m_panels[0]->setText(m_spec.countText + u' ' + QString::number(0));
+        runTrapped(QStringLiteral("EstadoBotones"), [&] {
+            m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
+            recalculaEstados();
+        });
+        return;
+    }
+    m_model->changed();
+    m_dataLoaded = true;
+    const int count = m_records.recordCount();
+    m_panels[0]->setText(m_spec.countText + u' ' + QString::number(count));
+    m_records.moveFirst();
+    if (m_lastRowId >= 0 && !m_spec.idField.isEmpty() && count > 0) {
+        if (!m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(m_lastRowId)))
+            m_records.moveFirst();
+    }
+    showCurrentRow();
+    runTrapped(QStringLiteral("EstadoBotones"), [&] {
+        m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
+        recalculaEstados();
+    });
+}
+
+void ListScreen::showCurrentRow()
+{
+    const int position = m_records.absolutePosition();
+    {
+        const QScopedValueRollback<bool> guard(m_syncingGrid, true);
+        if (position >= 0 && m_model->columnCount() > 0)
+            m_grid->setCurrentIndex(m_model->index(position, 0));
+        else
+            m_grid->selectionModel()->clearCurrentIndex();
+    }
+    const qint64 id = currentRowId();
+    if (id >= 0) m_lastRowId = id;
+    runTrapped(QStringLiteral("FilaCambiada"), [&] { filaCambiada(); });
+}
+
+void ListScreen::onGridRowChanged(int row)
+{
+    if (m_syncingGrid) return;
+    if (row < 0) return;
+    m_records.setAbsolutePosition(row);
+    const qint64 id = currentRowId();
+    if (id >= 0) m_lastRowId = id;
+    runTrapped(QStringLiteral("FilaCambiada"), [&] {
+        filaCambiada();
+        recalculaEstados();
+    });
+}
+
+void ListScreen::recalculaEstados()
+{
+    auto states = modPermisos::calculaEstados(m_buttons.keys(), m_records.recordCount(), m_filterOn, m_derechos,
+                                              m_enable, m_show);
+    ajustaEstados(states);
+    modPermisos::aplicaEstados(states, m_buttons, &m_context.host);
+}
+
+void ListScreen::refreshTick()
+{
+    if (m_countdown > 0) {
+        --m_countdown;
+        return;
+    }
+    const qint64 keep = currentRowId();
+    gRefreshData();
+    const int seconds = m_context.state.general.TiempoRefreshData;
+    m_countdown = seconds > 0 ? seconds - 1 : 0;
+    if (keep >= 0 && m_records.recordCount() > 0) {
+        m_records.moveFirst();
+        if (!m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(keep))) m_records.moveFirst();
+        showCurrentRow();
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// ScreenContext: everything a screen reaches beyond itself, handed to it when it is created.
+//
+// Plain references, held for the screen's life: the main window creates a screen with the context of
+// the open database and closes every screen before that database goes (reconnect, change of user,
+// shutdown), so none of them can dangle. Tests build one over their own fakes.
+
+struct AppState;
+class Database;
+class Dialogs;
+class ListScreenHost;
+class modCfgAplicacion;
+class modErrYMsg;
+class modPermisos;
+class Ui;
+
+struct ScreenContext
+{
+    AppState& state;
+    Database& database;
+    modCfgAplicacion& settings;
+    modErrYMsg& messages;
+    Ui& ui;
+    modPermisos& permisos;
+    Dialogs& dialogs;
+    ListScreenHost& host;
+};

@@ -1,0 +1,39 @@
+#include "frmClaveArchivo.h"
+
+#include "modErrYMsg.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int Section = 23;
+}
+
+frmClaveArchivo::frmClaveArchivo(modErrYMsg& messages, const QString& path, QWidget* parent)
+    : QDialog(parent), m_password(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("frmClaveArchivo"));
+    setWindowTitle(messages.text(2316, Section));
+    auto* prompt = new QLabel(modErrYMsg::fillPlaceholders(messages.text(2317, Section), {path}), this);
+    prompt->setWordWrap(true);
+    m_password->setEchoMode(QLineEdit::Password);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_ok->setText(messages.text(2050, 20));
+    buttons->button(QDialogButtonBox::Cancel)->setText(messages.text(2051, 20));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(m_password);
+    layout->addWidget(buttons);
+    m_password->setFocus();
+}
+
+QString frmClaveArchivo::password() const
+{
+    return m_password->text();
+}

@@ -1,0 +1,154 @@
+// modPrincipal: connecting to a database (start-up and reconnect) and its upkeep.
+#include "modPrincipal.h"
+
+#include "MDIPrincipal.h"
+#include "SchemaUpkeep.h"
+#include "ServiceError.h"
+#include "clsSrvConfiguracion.h"
+#include "frmClaveArchivo.h"
+#include "frmIniciaAplicacion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+constexpr int MainSection = 10;
+constexpr int TxtTituloSelector = 100;
+constexpr int MsgClaveIncorrecta = 2001;
+
+} // namespace
+
+bool modPrincipal::openFromCommandLine(ConnectionRecord& record, std::unique_ptr<Database>& db)
+{
+    ConnectionInfo info;
+    info.kind = ConnectionInfo::FileDatabase;
+    info.dataSource = QFileInfo(m_options.databasePath).absoluteFilePath();
+    const bool existed = QFileInfo::exists(info.dataSource);
+    if (!existed) QDir().mkpath(QFileInfo(info.dataSource).absolutePath());
+    while (true) {
+        try {
+            BusyCursor busy(m_ui);
+            db = m_options.opener(info);
+            break;
+        } catch (const ServiceError& e) {
+            // A file with a password: ask for it, and again after a wrong one, until the user gives up.
+            if (!existed || e.messageNumber() != MsgClaveIncorrecta) {
+                m_messages->reportError(e, QStringLiteral("Main.Conecta"));
+                return false;
+            }
+            if (!info.password.isEmpty()) m_messages->reportError(e, QStringLiteral("Main.Conecta"));
+            frmClaveArchivo ask(*m_messages, info.dataSource, dialogParent());
+            if (m_ui.exec(ask) != QDialog::Accepted) {
+                record.cancelled = true;
+                return false;
+            }
+            info.password = ask.password();
+        }
+    }
+    record.valid = true;
+    record.connection = info;
+    record.description = db->description();
+    record.infoText1 = info.dataSource;
+    return true;
+}
+
+bool modPrincipal::Conecta(bool primeraVez)
+{
+    ConnectionRecord record;
+    std::unique_ptr<Database> db;
+    // 1. The chooser (or the file named on the command line at start-up) and the work date.
+    if (primeraVez && !m_options.databasePath.isEmpty()) {
+        openFromCommandLine(record, db);
+    } else {
+        clsSelectorConexion chooser(*m_messages, m_ui, *m_settings, m_state.folders, m_options.opener, dialogParent());
+        chooser.DefineIdioma(m_state.languageCode);
+        record = chooser.EligeConexion(m_messages->text(TxtTituloSelector, MainSection));
+        if (!record.cancelled) m_state.today = chooser.FechaTrabajo();
+        db = chooser.takeDatabase();
+    }
+    // 2. The hourglass for the rest.
+    BusyCursor busy(m_ui);
+    // 3, 4. Cancelled or not valid: at start-up the process ends.
+    if (record.cancelled || !record.valid || !db) {
+        if (primeraVez) {
+            m_ended = true;
+            Cierre();
+        }
+        return false;
+    }
+    m_state.connection = record;
+    // 5, 6. A new connection service with the database open and its schema up to date.
+    auto conexion = std::make_unique<clsSrvConexion>();
+    const bool opened = m_messages->trap(QStringLiteral("Conecta.Abre"), [&] { conexion->Adopta(std::move(db)); });
+    if (!opened) {
+        if (primeraVez) {
+            m_ended = true;
+            Cierre();
+        }
+        return false;
+    }
+    m_conexion = std::move(conexion);
+    Database& database = m_conexion->Conexion();
+    clsSrvConfiguracion config(database);
+    // 7. The link key: the screen settings of this database live under it.
+    m_messages->trap(QStringLiteral("Conecta.ClaveDeLiga"), [&] {
+        m_state.linkKey = SchemaUpkeep::AseguraClaveDeLiga(config, m_options.newKey);
+        m_settings->setLinkKey(m_state.linkKey);
+    });
+    // 8. The company data wizard while the database has none.
+    m_messages->trap(QStringLiteral("Conecta.DatosIniciales"), [&] {
+        if (!config.FaltanDatosIniciales()) return;
+        frmIniciaAplicacion wizard(
+            *m_messages,
+            [&config](const QString& section, const QString& key, const QString& value) {
+                config.Escribe(section, key, value);
+            },
+            dialogParent());
+        m_ui.exec(wizard); // the Ui shows the normal pointer while a dialog of ours is up
+    });
+    // 9. A reconnect reloads the main window for the new database (and its upkeep, which start-up runs
+    // in its own step).
+    if (!primeraVez) {
+        m_messages->trap(QStringLiteral("Conecta.RecargaVentana"), [&] {
+            m_main->setEnabled(false);
+            loadGeneralSettings(config);
+            SchemaUpkeep::AgregaCampoLocalizacion(config, database);
+            m_main->IniciaMDIForm();
+            m_main->gActualizaStatusBar();
+        });
+        m_main->setEnabled(true);
+    }
+    // 10. The external links table.
+    m_messages->trap(QStringLiteral("Conecta.ConexionesExternas"),
+                     [&] { SchemaUpkeep::AseguraConexionesExternas(config); });
+    return true;
+}
+
+void modPrincipal::Reconecta()
+{
+    m_main->closeActiveScreen();
+    if (!Conecta(false)) return;
+    m_main->statusPanel(2)->setText(m_state.connection.description);
+    const bool loggedIn = Acceso(false);
+    if (m_ended) return;
+    PreparaBaseImagenes();
+    if (loggedIn) Bitacora();
+    m_main->statusPanel(3)->setText(QStringLiteral("  ") + m_state.userName);
+}
+
+void modPrincipal::CambiaUsuario()
+{
+    m_main->closeActiveScreen();
+    const bool loggedIn = Acceso(false);
+    if (m_ended) return;
+    PreparaBaseImagenes();
+    if (loggedIn) Bitacora();
+    m_main->statusPanel(3)->setText(QStringLiteral("  ") + m_state.userName);
+}
+
+void modPrincipal::SoloAcceso()
+{
+    Acceso(false);
+}

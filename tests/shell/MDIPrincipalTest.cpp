@@ -1,0 +1,293 @@
+// The main window's command routing, the opening of modules, ConfiguraMenus and the bar states.
+#include "MDIPrincipal.h"
+
+#include "ListScreenFixture.h"
+#include "ScreenFactory.h"
+#include "frmAcercaDe.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPointer>
+#include <QSet>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = QList<std::tuple<qint64, QString, QString, QString>>;
+
+class FakeScreens : public ScreenFactory
+{
+public:
+    QSet<int> built = {1, 2, 3, 5, 8, 9, 11, 13, 15, 16};
+    QList<int> created;
+    QList<int> modal;
+    QList<QPointer<TestListScreen>> screens;
+    Rows rows = {{1, "T-1", "Martillo", "PZA"}};
+
+    ListScreen* createListScreen(int module, const ScreenContext& context) override
+    {
+        if (!built.contains(module)) return nullptr;
+        created << module;
+        auto* s = new TestListScreen(context, TestListScreen::toolSpec(module),
+                                     [this](const QString&) { return TestListScreen::tools(rows); });
+        screens << s;
+        return s;
+    }
+    bool execModalScreen(int module, const ScreenContext&, QWidget*) override
+    {
+        if (!built.contains(module)) return false;
+        modal << module;
+        return true;
+    }
+};
+
+class MDIPrincipalTest : public ::testing::Test
+{
+protected:
+    MDIPrincipal::Entorno entorno()
+    {
+        return {f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens,
+                [this] { return f.db.get(); }};
+    }
+    void SetUp() override
+    {
+        window = std::make_unique<MDIPrincipal>(entorno());
+        window->InitializeMDIForm();
+        window->IniciaMDIForm();
+    }
+    TestListScreen* active() { return static_cast<TestListScreen*>(window->activeScreen()); }
+
+    ListScreenFixture f;
+    FakeScreens screens;
+    std::unique_ptr<MDIPrincipal> window;
+};
+
+TEST_F(MDIPrincipalTest, EveryMenuCommandAndButtonExists)
+{
+    const QStringList ids = {
+        "ID_MnuProgramas", "ID_MnuGrpCatalogos", "ID_MnuCatHerr",     "ID_MnuCatEmpl",       "ID_MnuCatAux",
+        "ID_MnuGrpHerr",   "ID_MnuMovimientos",  "ID_ExistValu",      "ID_ExistEmpl",        "ID_MnuResguardo",
+        "ID_MnuHistoriales", "ID_Mnucfg",        "ID_MnuImprimir",    "ID_MnuSalir",         "ID_MnuEditar",
+        "ID_MnuAgregar",   "ID_MnuModificar",    "ID_MnuEliminar",    "ID_MnuConsultar",     "ID_Undo",
+        "ID_MnuBuscar",    "ID_MnuFiltrar",      "ID_MnuActivarfiltro", "ID_MnuVerImagen",   "ID_MnuNota",
+        "ID_Serie",        "ID_EnviaMail",       "ID_MnuVer",         "ID_MnuListBar",       "ID_MnuEstatusBar",
+        "ID_MnuReportes",  "ID_MnuUtilerias",    "ID_MnuDB",          "ID_MnuUsuariosInv",   "ID_MnuRefresca",
+        "ID_MnuOpciones",  "ID_MnuLigaConQZ",    "ID_MnuAyuda",       "ID_MnuCursoEnVideo",  "ID_MnuAcercaDe",
+        "ID_BTNREFRESCA",  "ID_BTNUSUARIO",      "ID_BTNCONEXION",    "ID_BTNOPCIONES",      "ID_RESGHERR",
+        "ID_DEVHERR"};
+    for (const QString& id : ids) EXPECT_NE(window->command(id), nullptr) << id.toStdString();
+    EXPECT_EQ(window->command(QStringLiteral("ID_MnuAgregar"))->text(), QStringLiteral("&Agregar"));
+    EXPECT_EQ(window->command(QStringLiteral("id_mnuagregar")), window->command(QStringLiteral("ID_MNUAGREGAR")));
+    EXPECT_EQ(window->command(QStringLiteral("ID_MnuAgregar"))->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(window->command(QStringLiteral("ID_MnuEliminar"))->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(window->listBarItems(QStringLiteral("CATALOGOS")),
+              (QStringList{"CAT_HERR", "CAT_EMPL", "CAT_AUX"}));
+    EXPECT_EQ(window->listBarItems(QStringLiteral("ALMACEN")),
+              (QStringList{"ALM_MOVIM", "ALM_EXIST", "ALM_EXIST_EMP", "ALM_RESG", "ALM_HIST"}));
+}
+
+TEST_F(MDIPrincipalTest, TheModuleAlreadyOpenIsNotOpenedAgain)
+{
+    window->EjecutaComando(QStringLiteral("ID_MnuCatHerr"));
+    ASSERT_NE(active(), nullptr);
+    QPointer<TestListScreen> first = active();
+    EXPECT_EQ(f.state.currentModule, 1);
+    EXPECT_EQ(first->reads(), 1);
+
+    window->EjecutaComando(QStringLiteral("id_mnucatherr")); // ids are compared without regard to case
+    window->clickListBarItem(QStringLiteral("CAT_HERR"));
+    EXPECT_EQ(screens.created, QList<int>{1});
+    EXPECT_EQ(active(), first.data());
+    EXPECT_EQ(first->reads(), 1);
+
+    window->clickListBarItem(QStringLiteral("ALM_MOVIM"));
+    EXPECT_EQ(screens.created, (QList<int>{1, 8}));
+    EXPECT_TRUE(first.isNull()) << "one list screen at a time";
+    EXPECT_EQ(f.state.currentModule, 8);
+}
+
+TEST_F(MDIPrincipalTest, CommandsOpenTheirModules)
+{
+    const std::pair<const char*, int> routes[] = {
+        {"ID_MnuCatHerr", 1},      {"ID_MnuCatEmpl", 2},  {"ID_MnuCatAux", 3},  {"ID_MnuMovimientos", 8},
+        {"ID_MnuResguardo", 9},    {"ID_MnuHistoriales", 13}, {"ID_ExistValu", 15}, {"ID_ExistEmpl", 16}};
+    for (const auto& [id, module] : routes) {
+        window->EjecutaComando(QString::fromLatin1(id));
+        EXPECT_EQ(f.state.currentModule, module) << id;
+        ASSERT_NE(active(), nullptr) << id;
+        EXPECT_EQ(active()->module(), module) << id;
+    }
+    window->EjecutaComando(QStringLiteral("ID_MnuOpciones"));
+    window->EjecutaComando(QStringLiteral("ID_BTNOPCIONES"));
+    window->EjecutaComando(QStringLiteral("ID_MnuLigaConQZ"));
+    EXPECT_EQ(screens.modal, (QList<int>{5, 5, 11}));
+    EXPECT_EQ(f.state.currentModule, 16) << "modal screens leave the list screen open";
+}
+
+TEST_F(MDIPrincipalTest, RefreshOnlyReloadsTheListModules)
+{
+    window->EjecutaComando(QStringLiteral("ID_MnuRefresca")); // nothing open: nothing happens
+    for (int module : {1, 2, 3, 8, 9, 13, 15, 16}) {
+        ASSERT_TRUE(window->openModule(module));
+        const int before = active()->reads();
+        window->EjecutaComando(QStringLiteral("ID_MnuRefresca"));
+        window->EjecutaComando(QStringLiteral("ID_BTNREFRESCA"));
+        const bool refreshes = module == 1 || module == 2 || module == 8 || module == 9 || module == 13;
+        EXPECT_EQ(active()->reads() - before, refreshes ? 2 : 0) << "module " << module;
+    }
+}
+
+TEST_F(MDIPrincipalTest, DataCommandsAreHandedToTheScreenByNumber)
+{
+    const std::pair<const char*, int> routes[] = {
+        {"ID_MnuAgregar", 0}, {"ID_MnuModificar", 1}, {"ID_MnuEliminar", 2}, {"ID_MnuConsultar", 3},
+        {"ID_MnuBuscar", 4},  {"ID_MnuFiltrar", 5},   {"ID_MnuImprimir", 6}, {"ID_MnuVerImagen", 7},
+        {"ID_MnuNota", 9},    {"ID_RESGHERR", 26},    {"ID_DEVHERR", 27},    {"ID_Serie", 31},
+        {"ID_Undo", 36}};
+    for (const auto& [id, code] : routes) window->EjecutaComando(QString::fromLatin1(id)); // no screen: nothing
+    window->openModule(1);
+    for (const auto& [id, code] : routes) {
+        window->EjecutaComando(QString::fromLatin1(id));
+        EXPECT_EQ(active()->pendingCommand(), code) << id;
+        EXPECT_TRUE(active()->commandsRun.isEmpty()) << "run on the screen's timer, not inside the handler";
+    }
+}
+
+TEST_F(MDIPrincipalTest, WithoutTheRightTheCurrentScreenStays)
+{
+    f.state.isAdministrator = false;
+    f.state.userGroup = QVariant::fromValue(qint64(3));
+    f.permisos->setRightsQuery([](int, qint64) {
+        RecordSet set({{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
+                       {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0},
+                       {QStringLiteral("EJECUCION"), ColumnType::Boolean, 0}});
+        set.appendRow({Value(qint64(2)), Value(qint64(8)), false});
+        set.appendRow({Value(qint64(2)), Value(qint64(14)), false}); // history is module 14 in the rights
+        return set;
+    });
+    window->openModule(1);
+    QPointer<ListScreen> tools = window->activeScreen();
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("No tiene permiso"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("No tiene permiso"));
+    window->EjecutaComando(QStringLiteral("ID_MnuMovimientos"));
+    window->EjecutaComando(QStringLiteral("ID_MnuHistoriales"));
+    EXPECT_EQ(window->activeScreen(), tools.data());
+    EXPECT_EQ(f.state.currentModule, 1);
+    EXPECT_EQ(screens.created, QList<int>{1});
+}
+
+TEST_F(MDIPrincipalTest, AScreenNotBuiltYetSaysSoAndChangesNothing)
+{
+    screens.built = {1};
+    window->openModule(1);
+    QPointer<ListScreen> tools = window->activeScreen();
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("frmCatalogosAux"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("frmCfgGeneral"));
+    EXPECT_FALSE(window->openModule(3));
+    EXPECT_FALSE(window->openModule(5));
+    EXPECT_EQ(window->activeScreen(), tools.data());
+    EXPECT_TRUE(f.ui.messageTexts().first().contains(QStringLiteral("todavía no está disponible")));
+}
+
+TEST_F(MDIPrincipalTest, ConfiguraMenusSwitchesTheEditCommandsWithTheScreen)
+{
+    QAction* add = window->command(QStringLiteral("ID_MnuAgregar"));
+    QAction* print = window->command(QStringLiteral("ID_MnuImprimir"));
+    EXPECT_FALSE(add->isEnabled()) << "no screen open yet";
+    window->openModule(1);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(print->isEnabled()) << "the screen's print button has rows and the right";
+    EXPECT_TRUE(window->command(QStringLiteral("ID_MnuEditar"))->isEnabled());
+    window->closeActiveScreen();
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(window->command(QStringLiteral("ID_MnuActivarfiltro"))->isEnabled());
+    EXPECT_EQ(f.state.currentModule, 0);
+
+    window->ConfiguraMenus(2, 1, 3, QString()); // state 2 leaves the edit commands alone
+    EXPECT_FALSE(add->isEnabled());
+    window->ConfiguraMenus(1, 1, 3, QString());
+    EXPECT_TRUE(add->isEnabled());
+}
+
+TEST_F(MDIPrincipalTest, TheFilterCommandSwitchesTheOpenScreensFilter)
+{
+    window->EjecutaComando(QStringLiteral("ID_MnuActivarfiltro")); // no screen: nothing
+    window->openModule(1);
+    active()->aplicaFiltroNuevo(QStringLiteral("f"), QStringLiteral("UNIDAD = 'PZA'"));
+    EXPECT_TRUE(active()->filterOn());
+    window->command(QStringLiteral("ID_MnuActivarfiltro"))->trigger(); // unticks it, then routes
+    EXPECT_FALSE(active()->filterOn());
+    EXPECT_EQ(active()->conditions.last(), QString());
+}
+
+TEST_F(MDIPrincipalTest, BarStatesAndTheListBarGroupAreKeptForTheNextStart)
+{
+    window->openListBarGroup(QStringLiteral("ALMACEN"));
+    window->command(QStringLiteral("ID_MnuListBar"))->trigger();
+    EXPECT_FALSE(window->listBar()->isVisibleTo(window.get()));
+    window->close();
+    EXPECT_EQ(f.settings->read(0, QStringLiteral("HerrMnuListBar"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(f.settings->read(0, QStringLiteral("HerrMnuEstatusBar"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(f.settings->read(0, QStringLiteral("HerramientasKeyListBarInicial"), QString()),
+              QStringLiteral("ALMACEN"));
+
+    MDIPrincipal next(entorno());
+    next.InitializeMDIForm();
+    next.IniciaMDIForm();
+    EXPECT_EQ(next.commandState(QStringLiteral("ID_MnuListBar")), 0);
+    EXPECT_FALSE(next.listBar()->isVisibleTo(&next));
+    EXPECT_TRUE(next.statusBar()->isVisibleTo(&next));
+    EXPECT_EQ(next.listBarGroup(), QStringLiteral("ALMACEN"));
+}
+
+TEST_F(MDIPrincipalTest, StatusBarShowsCompanyConnectionUserAndLog)
+{
+    f.state.company.Nombre = QStringLiteral("Taller Central");
+    f.state.connection.description = QStringLiteral("/datos/taller.db");
+    f.state.userName = QStringLiteral("ana");
+    f.state.general.GuardaTransaccionPorUsuario = true;
+    window->gActualizaStatusBar();
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Taller Central"));
+    EXPECT_EQ(window->statusPanel(2)->text(), QStringLiteral("/datos/taller.db"));
+    EXPECT_EQ(window->statusPanel(3)->text(), QStringLiteral("  ana"));
+    EXPECT_TRUE(window->statusPanel(4)->isVisibleTo(window.get()));
+    f.state.general.GuardaTransaccionPorUsuario = false;
+    window->gActualizaStatusBar();
+    EXPECT_FALSE(window->statusPanel(4)->isVisibleTo(window.get()));
+
+    QStringList clicked;
+    window->setAcciones({[&] { clicked << "reconecta"; }, [&] { clicked << "usuario"; }, [&] { clicked << "acceso"; },
+                         [&] { clicked << "info"; }, {}});
+    window->clickStatusPanel(2, Qt::LeftButton);
+    window->clickStatusPanel(2, Qt::RightButton);
+    window->clickStatusPanel(3, Qt::LeftButton);
+    window->clickStatusPanel(1, Qt::LeftButton);
+    window->EjecutaComando(QStringLiteral("ID_BTNCONEXION"));
+    window->EjecutaComando(QStringLiteral("ID_MnuUsuariosInv"));
+    EXPECT_EQ(clicked, (QStringList{"reconecta", "info", "acceso", "reconecta", "usuario"}));
+}
+
+TEST_F(MDIPrincipalTest, CaptionAboutAndVideoCourse)
+{
+    EXPECT_EQ(MDIPrincipal::captionFor(QStringLiteral("Control de Herramientas"), 2, 5, 0),
+              QStringLiteral("Control de Herramientas 2.5"));
+    EXPECT_EQ(MDIPrincipal::captionFor(QStringLiteral("Control de Herramientas"), 2, 5, 3),
+              QStringLiteral("Control de Herramientas 2.5 (rev. 3)"));
+    EXPECT_EQ(frmAcercaDe::fileLine(*f.messages, QStringLiteral("/no/hay/toolcrib")),
+              QStringLiteral("No Existe /no/hay/toolcrib"));
+
+    f.ui.answerExecAs<frmAcercaDe>([](frmAcercaDe& about) {
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("Acerca de Control de Herramientas"));
+        return int(QDialog::Accepted);
+    });
+    window->EjecutaComando(QStringLiteral("ID_MnuAcercaDe"));
+
+    window->setApplicationFolder(f.folders.path(QStringLiteral("sin-curso")));
+    window->EjecutaComando(QStringLiteral("ID_MnuCursoEnVideo")); // no course installed: nothing at all
+    EXPECT_EQ(f.ui.shown().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// Start-up from Main to the working main window, its failure paths, the schema upkeep on first and
+// later openings, log-in and the backup reminder, reconnect and change of user.
+#include "ShellTestSupport.h"
+
+#include "Database.h"
+#include "KnownDatabases.h"
+#include "MDIPrincipal.h"
+#include "SchemaMigrator.h"
+#include "clsSrvConfiguracion.h"
+#include "clsSrvImagenes.h"
+#include "clsSrvUsuarios.h"
+#include "clsVentanaInicio.h"
+#include "frmAccesoUsuario.h"
+#include "frmClaveArchivo.h"
+#include "frmIniciaAplicacion.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A database as an earlier run left it: schema, company name, optionally users and settings.
+void prepareDatabase(const QString& path, const std::shared_ptr<const UsuariosClave>& clave, bool withUser,
+                     const QList<std::pair<QString, QString>>& general = {}, const QString& password = {})
+{
+    ConnectionInfo info;
+    info.dataSource = path;
+    info.password = password;
+    auto db = Database::open(info);
+    SchemaMigrator::upgrade(*db, QStringLiteral("main"));
+    clsSrvConfiguracion config(*db);
+    config.Escribe(QStringLiteral("EMPRESA"), QStringLiteral("Nombre"), QStringLiteral("Taller Central"));
+    for (const auto& [key, value] : general) config.Escribe(QStringLiteral("GENERAL"), key, value);
+    if (withUser) clsSrvUsuarios(*db, clave).AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("clave-ana"), true);
+}
+
+QString setting(modPrincipal& p, const QString& section, const QString& key)
+{
+    clsSrvConfiguracion config(p.conexion().Conexion());
+    config.Refresca();
+    return config.Lee(section, key);
+}
+
+// Answers the chooser with a new file database at `path`.
+ScriptedUi::ExecAnswer createFile(const QString& path, std::function<void()> check = {})
+{
+    return [path, check](QDialog& dialog) {
+        auto& chooser = static_cast<clsSelectorConexion&>(dialog);
+        if (check) check();
+        chooser.newFileButton()->setChecked(true);
+        chooser.pathEdit()->setText(path);
+        chooser.passwordEdit()->setText(QStringLiteral("secreto"));
+        chooser.confirmEdit()->setText(QStringLiteral("secreto"));
+        chooser.accept();
+        return chooser.result();
+    };
+}
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    StartupRig rig;
+};
+
+TEST_F(StartupTest, FirstStartOnANewDatabase)
+{
+    auto p = rig.make();
+    const QString path = rig.dbPath(QStringLiteral("taller.db"));
+    rig.ui.answerExec(createFile(path, [&] {
+                // The chooser comes after the progress texts, with the main window up and the progress
+                // window gone.
+                EXPECT_EQ(p->progressTexts(), (QStringList{"Preparando los valores generales...",
+                                                            "Revisando las carpetas de trabajo...",
+                                                            "Leyendo la apariencia de la estación..."}));
+                EXPECT_TRUE(p->mainWindow()->isVisible());
+                EXPECT_EQ(p->progressWindow(), nullptr);
+                EXPECT_TRUE(QFileInfo(rig.folders.folders().templates).isDir());
+            }))
+        .answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion& wizard) {
+            wizard.forward();
+            wizard.forward(); // stops at the last page
+            EXPECT_EQ(wizard.page(), 1);
+            wizard.nameEdit()->setText(QStringLiteral("Taller Central"));
+            wizard.rfcEdit()->setText(QStringLiteral("TCE800101AB1"));
+            return wizard.finish() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+
+    // No users: the program runs as the administrator, without a log-in dialog or the user panel.
+    EXPECT_EQ(p->state().userName, QStringLiteral("Administrador"));
+    EXPECT_TRUE(p->state().isAdministrator);
+    EXPECT_FALSE(p->mainWindow()->statusPanel(3)->isVisibleTo(p->mainWindow()));
+    EXPECT_FALSE(p->mainWindow()->command(QStringLiteral("ID_MnuUsuariosInv"))->isVisible());
+    // The upkeep of a first opening.
+    EXPECT_EQ(p->state().linkKey, QStringLiteral("{CLAVE-1}"));
+    EXPECT_EQ(p->settings().linkKey(), QStringLiteral("{CLAVE-1}"));
+    EXPECT_EQ(setting(*p, "QZINTERFACE", "ClaveDeLigaExterna"), QStringLiteral("{CLAVE-1}"));
+    EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1"));
+    EXPECT_TRUE(p->conexion().Conexion().tableExists(QStringLiteral("ConexionesExternas")));
+    EXPECT_TRUE(p->conexion().Conexion().columnExists(QStringLiteral("CatHerramientas"), QStringLiteral("LOCALIZACION")));
+    // The wizard's fields, and the first log-in's backup date (no reminder).
+    EXPECT_EQ(setting(*p, "EMPRESA", "Rfc"), QStringLiteral("TCE800101AB1"));
+    EXPECT_EQ(setting(*p, "EMPRESA", "Telefono"), QString()) << "an empty field is not written";
+    EXPECT_EQ(setting(*p, "GENERAL", "RespaldoFechaUltimo"), modPrincipal::textoFecha(p->state().today));
+    EXPECT_EQ(p->state().company.Nombre, QStringLiteral("Taller Central"));
+    EXPECT_EQ(p->mainWindow()->statusPanel(1)->text(), QStringLiteral("Taller Central"));
+    EXPECT_EQ(p->mainWindow()->statusPanel(2)->text(), path);
+    // The chooser remembers the file, never its password.
+    ASSERT_EQ(KnownDatabases::read(p->settings()).size(), 1);
+    EXPECT_EQ(KnownDatabases::read(p->settings()).first().dataSource, path);
+    EXPECT_FALSE(TestFolders::readText(rig.folders.settingsFile()).contains(QStringLiteral("secreto")));
+    // The image database was created beside the main file.
+    EXPECT_TRUE(QFileInfo::exists(clsSrvImagenes::RutaBaseImagenes(path)));
+    // The instance holds its lock.
+    QLockFile other(rig.options().lockPath);
+    EXPECT_FALSE(other.tryLock(0));
+}
+
+TEST_F(StartupTest, ASecondOpeningChangesNothing)
+{
+    const QString path = rig.dbPath(QStringLiteral("taller.db"));
+    {
+        auto p = rig.make();
+        rig.ui.answerExec(createFile(path)).answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion& w) {
+            w.forward();
+            w.nameEdit()->setText(QStringLiteral("Taller"));
+            w.finish();
+            return int(QDialog::Accepted);
+        });
+        ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+        p->mainWindow()->close();
+    }
+    auto p = rig.make();
+    rig.ui.answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
+        // The known database is chosen already; only its password is asked.
+        EXPECT_TRUE(chooser.openFileButton()->isChecked());
+        EXPECT_EQ(chooser.pathEdit()->text(), path);
+        EXPECT_TRUE(chooser.passwordEdit()->text().isEmpty());
+        chooser.passwordEdit()->setText(QStringLiteral("secreto"));
+        chooser.accept();
+        return chooser.result();
+    });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando) << "no wizard: the company is known";
+    EXPECT_EQ(rig.keysMade, 1);
+    EXPECT_EQ(p->state().linkKey, QStringLiteral("{CLAVE-1}"));
+    EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1"));
+}
+
+TEST_F(StartupTest, ASecondInstanceShowsMessage501AndEnds)
+{
+    QDir().mkpath(rig.folders.path(QStringLiteral("run")));
+    QLockFile first(rig.options().lockPath);
+    ASSERT_TRUE(first.tryLock(0));
+    auto p = rig.make();
+    rig.ui.answerMessage(MsgButton::Ok, QStringLiteral("ya se está ejecutando"));
+    EXPECT_EQ(p->Main(), modPrincipal::Resultado::Terminado);
+    EXPECT_EQ(p->mainWindow(), nullptr);
+    EXPECT_EQ(rig.ui.messageStyles(), QList<int>{64});
+    EXPECT_TRUE(first.isLocked()) << "the first instance keeps its lock";
+}
+
+TEST_F(StartupTest, CancellingTheChooserEndsTheProcessAndReleasesTheLock)
+{
+    auto p = rig.make();
+    rig.ui.answerExec([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(p->Main(), modPrincipal::Resultado::Terminado);
+    EXPECT_TRUE(p->terminado());
+    QLockFile again(rig.options().lockPath);
+    EXPECT_TRUE(again.tryLock(0));
+}
+
+TEST_F(StartupTest, CancellingTheLogInEndsTheProcess)
+{
+    const QString path = rig.dbPath(QStringLiteral("con-usuarios.db"));
+    prepareDatabase(path, rig.clave, true);
+    auto p = rig.make(path);
+    rig.ui.answerExecAs<frmAccesoUsuario>([](frmAccesoUsuario& login) {
+        EXPECT_EQ(login.windowTitle(), QStringLiteral("Entrada al sistema"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(p->Main(), modPrincipal::Resultado::Terminado);
+}
+
+TEST_F(StartupTest, LogInAsksAgainAfterAWrongPassword)
+{
+    const QString path = rig.dbPath(QStringLiteral("con-usuarios.db"));
+    prepareDatabase(path, rig.clave, true, {{"GuardaTransaccionPorUsuario", "-1"}});
+    auto p = rig.make(path);
+    rig.ui
+        .answerExecAs<frmAccesoUsuario>([](frmAccesoUsuario& login) {
+            EXPECT_EQ(login.userBox()->currentText(), QStringLiteral("Ana"));
+            login.passwordEdit()->setText(QStringLiteral("equivocada"));
+            login.accept();
+            EXPECT_FALSE(login.user().has_value());
+            EXPECT_TRUE(login.passwordEdit()->text().isEmpty());
+            login.passwordEdit()->setText(QStringLiteral("clave-ana"));
+            login.accept();
+            return login.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("no son correctos"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(p->state().userName, QStringLiteral("Ana"));
+    EXPECT_TRUE(p->state().isAdministrator);
+    EXPECT_EQ(p->mainWindow()->statusPanel(3)->text(), QStringLiteral("  Ana"));
+    EXPECT_TRUE(p->mainWindow()->command(QStringLiteral("ID_MnuUsuariosInv"))->isVisible());
+    // The per-user log is on, in a file of the user's own.
+    EXPECT_TRUE(p->conexion().bitacoraActiva());
+    EXPECT_EQ(QFileInfo(p->conexion().bitacora()).fileName(), QStringLiteral("Ana.log"));
+    EXPECT_TRUE(TestFolders::readText(p->conexion().bitacora()).contains(QStringLiteral("Ana")));
+}
+
+TEST_F(StartupTest, ADatabaseOnTheCommandLineIsCreatedWhenMissing)
+{
+    const QString path = rig.folders.path(QStringLiteral("otra/carpeta/nueva.db"));
+    auto p = rig.make(path);
+    rig.ui.answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(setting(*p, "EMPRESA", "Nombre"), QString()) << "a cancelled wizard saves nothing";
+}
+
+TEST_F(StartupTest, AFileWithAPasswordAsksForItUntilItOpens)
+{
+    const QString path = rig.dbPath(QStringLiteral("cerrada.db"));
+    prepareDatabase(path, rig.clave, false, {}, QStringLiteral("llave"));
+    auto p = rig.make(path);
+    auto answer = [](const char* password) {
+        return [password](frmClaveArchivo& ask) {
+            ask.passwordEdit()->setText(QString::fromLatin1(password));
+            return int(QDialog::Accepted);
+        };
+    };
+    rig.ui.answerExecAs<frmClaveArchivo>(answer("otra"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("contraseña es incorrecta"))
+        .answerExecAs<frmClaveArchivo>(answer("llave"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(p->state().connection.connection.password, QStringLiteral("llave"));
+}
+
+TEST_F(StartupTest, AnImageDatabaseThatDoesNotOpenIsReportedAndLeftAlone)
+{
+    const QString path = rig.dbPath(QStringLiteral("taller.db"));
+    prepareDatabase(path, rig.clave, false);
+    QFile images(clsSrvImagenes::RutaBaseImagenes(path));
+    ASSERT_TRUE(images.open(QIODevice::WriteOnly));
+    images.write("no es una base de datos");
+    images.close();
+    auto p = rig.make(path);
+    rig.ui.answerMessage(MsgButton::Ok);
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando) << "start-up goes on";
+    EXPECT_EQ(TestFolders::readText(images.fileName()), QStringLiteral("no es una base de datos"));
+}
+
+TEST_F(StartupTest, TheBackupReminderComesWhenThePeriodIsOver)
+{
+    struct Case
+    {
+        int daysAgo;
+        bool reminded;
+    };
+    for (const Case c : {Case{29, false}, Case{30, true}, Case{45, true}}) {
+        StartupRig local;
+        const QString path = local.dbPath(QStringLiteral("respaldo.db"));
+        prepareDatabase(path, local.clave, false,
+                        {{"RespaldoFechaUltimo", modPrincipal::textoFecha(QDate::currentDate().addDays(-c.daysAgo))},
+                         {"RespaldoFrecuenciaDias", "30"}});
+        auto p = local.make(path);
+        if (c.reminded) local.ui.answerMessage(MsgButton::No, QStringLiteral("respaldo"));
+        ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+        EXPECT_EQ(setting(*p, "GENERAL", "RespaldoFechaUltimo"),
+                  modPrincipal::textoFecha(QDate::currentDate().addDays(-c.daysAgo)))
+            << "answering No writes nothing";
+    }
+}
+
+TEST_F(StartupTest, AnsweringYesMakesTheBackupAndRecordsTheDate)
+{
+    const QString path = rig.dbPath(QStringLiteral("respaldo.db"));
+    prepareDatabase(path, rig.clave, false,
+                    {{"RespaldoFechaUltimo", modPrincipal::textoFecha(QDate::currentDate().addDays(-40))}});
+    auto p = rig.make(path);
+    rig.ui.answerMessage(MsgButton::Yes, QStringLiteral("respaldo")).answerMessage(MsgButton::Ok, QStringLiteral("se guardó en"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(setting(*p, "GENERAL", "RespaldoFechaUltimo"), modPrincipal::textoFecha(QDate::currentDate()));
+    EXPECT_EQ(QDir(rig.folders.path(QStringLiteral("data/respaldos"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST(BackupReminder, DueOnOrAfterTheLastBackupPlusThePeriod)
+{
+    const QDate last(2024, 1, 31);
+    struct Case
+    {
+        QDate today;
+        int days;
+        bool due;
+    };
+    for (const Case& c : {Case{QDate(2024, 3, 1), 30, true}, Case{QDate(2024, 2, 29), 30, false},
+                          Case{QDate(2024, 3, 2), 30, true}, Case{QDate(2024, 1, 31), 0, true},
+                          Case{QDate(2023, 12, 1), 30, false}})
+        EXPECT_EQ(modPrincipal::respaldoVencido(c.today, last, c.days), c.due) << c.today.toString().toStdString();
+    EXPECT_EQ(modPrincipal::fechaDeTexto(QStringLiteral("2024-01-31")), last);
+    EXPECT_EQ(modPrincipal::fechaDeTexto(QStringLiteral("31/01/2024")), last);
+    EXPECT_FALSE(modPrincipal::fechaDeTexto(QStringLiteral("ayer")).isValid());
+}
+
+TEST_F(StartupTest, ReconnectKeepsEachDatabasesScreenSettingsApart)
+{
+    const QString first = rig.dbPath(QStringLiteral("uno.db"));
+    const QString second = rig.dbPath(QStringLiteral("dos.db"));
+    prepareDatabase(first, rig.clave, false);
+    prepareDatabase(second, rig.clave, false);
+    auto p = rig.make(first);
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    p->settings().write(1, QStringLiteral("FiltroActivoSql"), QStringLiteral("UNIDAD = 'PZA'"), modCfgAplicacion::ScreenForm);
+
+    // A cancelled chooser changes nothing.
+    rig.ui.answerExec([](QDialog&) { return int(QDialog::Rejected); });
+    p->Reconecta();
+    EXPECT_FALSE(p->terminado());
+    EXPECT_EQ(p->state().connection.description, first);
+
+    rig.ui.answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
+        chooser.openFileButton()->setChecked(true);
+        chooser.pathEdit()->setText(second);
+        chooser.accept();
+        return chooser.result();
+    });
+    p->Reconecta();
+    EXPECT_EQ(p->state().connection.description, second);
+    EXPECT_EQ(p->mainWindow()->statusPanel(2)->text(), second);
+    EXPECT_EQ(p->state().linkKey, QStringLiteral("{CLAVE-2}"));
+    EXPECT_EQ(p->settings().read(1, QStringLiteral("FiltroActivoSql"), QString(), modCfgAplicacion::ScreenForm), QString());
+    EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1")) << "upkeep runs on reconnect";
+}
+
+TEST_F(StartupTest, ClosingTheMainWindowDeletesTheRightsCacheAndReleasesTheLock)
+{
+    const QString path = rig.dbPath(QStringLiteral("cierre.db"));
+    prepareDatabase(path, rig.clave, false);
+    auto p = rig.make(path);
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    QFile cache(p->state().folders.rightsCachePath());
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.close();
+    p->state().rightsCachePath = cache.fileName();
+    p->mainWindow()->close();
+    EXPECT_FALSE(QFileInfo::exists(cache.fileName()));
+    QLockFile again(rig.options().lockPath);
+    EXPECT_TRUE(again.tryLock(0));
+}
+
+} // namespace
