@@ -230,6 +230,8 @@ RecordSet clsSrvMovimientos::ObtenKardexHerramienta(qint64 idHerramienta)
 {
     RecordSet kardex(columnasKardex());
     Decimal4 saldo;
+    std::vector<Value> fila; // one buffer for every row: appendRow moves the values out, the capacity stays
+    fila.reserve(size_t(columnasKardex().size()));
     m_db.forEach(
         QStringLiteral(
             "SELECT m.ID_MASTERMOVIMIENTO, m.FECHA, c.DESCRIPCION, m.REFERENCIA, m.TIPO, d.CANTIDAD, "
@@ -242,8 +244,15 @@ RecordSet clsSrvMovimientos::ObtenKardexHerramienta(qint64 idHerramienta)
             const bool entrada = v[4].toInt64() == Entrada;
             const Decimal4 cantidad = v[5].toDecimal();
             saldo += entrada ? cantidad : -cantidad;
-            kardex.appendRow({v[0], v[1], v[2], v[3], v[4], Value(entrada ? cantidad : Decimal4()),
-                              Value(entrada ? Decimal4() : cantidad), Value(saldo), v[6], v[7], v[8], v[9]});
+            fila.clear();
+            for (int i = 0; i < 5; ++i)
+                fila.push_back(v[i]);
+            fila.emplace_back(entrada ? cantidad : Decimal4());
+            fila.emplace_back(entrada ? Decimal4() : cantidad);
+            fila.emplace_back(saldo);
+            for (int i = 6; i < 10; ++i)
+                fila.push_back(v[i]);
+            kardex.appendRow(std::move(fila));
         });
     return kardex;
 }
