@@ -3,6 +3,7 @@
 // first N the save survives, which must then have moved everything.
 #include "FailingDatabase.h"
 #include "MovimientosFixture.h"
+#include "MovimientosGuardado.h"
 #include "VerificadorExistencias.h"
 
 namespace {
@@ -73,6 +74,31 @@ TEST_P(MovimientosAtomicidadTest, AnExitOfUnitsLeavesNothingWhenAnyStatementFail
         fx->existencias(),
         "T-1 store=1 custody=0 total=1 | S-1 store=1 custody=0 total=1 | S-2 store=0 custody=0 total=0");
     EXPECT_EQ(fx->unidades(), "A-1=gone A-2=store A-3=gone");
+}
+
+TEST_P(MovimientosAtomicidadTest, ASaveInsideTheCallersTransactionIsKeptOrDroppedWithIt)
+{
+    DocumentoMovimiento(*mov, Entrada)
+        .linea(s1, "2", "5", {QStringLiteral("A-1"), QStringLiteral("A-2")})
+        .guarda();
+    const std::string antes = fx->huella();
+    DocumentoMovimiento salida(*mov, Salida);
+    salida.linea(s1, "1").elige(s1, {QStringLiteral("A-2")});
+    {
+        Transaction deLaDevolucion(db());
+        clsSrvMovimientos::guardaMovimientoEn(deLaDevolucion, salida.master, salida.detalle, salida.series);
+        EXPECT_NE(fx->huella(), antes); // written, not yet kept
+    }                                   // the caller gives up: its rollback takes the exit with it
+    EXPECT_EQ(fx->huella(), antes);
+
+    Transaction deLaDevolucion(db());
+    clsSrvMovimientos::guardaMovimientoEn(deLaDevolucion, salida.master, salida.detalle, salida.series);
+    deLaDevolucion.commit();
+    EXPECT_EQ(fx->unidades(), "A-1=store A-2=gone");
+    // Outside any transaction the inner form refuses to write a partial document.
+    EXPECT_EQ(
+        errorDe([&] { MovimientosGuardado(db()).guarda(salida.master, salida.detalle, salida.series); }),
+        2000);
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(MovimientosAtomicidadTest);
