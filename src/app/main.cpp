@@ -2,22 +2,23 @@
 //
 //     toolcrib                  the connection chooser picks the database
 //     toolcrib --database PATH  opens that file database (created when missing) without the chooser
-#include "ScreenFactory.h"
 #include "MessageCatalog.h"
 #include "QtUi.h"
+#include "ScreenFactory.h"
 #include "modPrincipal.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("toolcrib"));
-    QApplication::setApplicationDisplayName(MessageCatalog::applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     QIcon::setThemeName(QStringLiteral("breeze"));
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico)); // dates and numbers read in Spanish
 
     QCommandLineParser options;
     options.addHelpOption();

@@ -104,11 +104,13 @@ struct ListBarItem
     int caption;
     const char* icon;
 };
-constexpr ListBarItem CatalogItems[] = {
-    {"CAT_HERR", 80, "tools"}, {"CAT_EMPL", 81, "im-user"}, {"CAT_AUX", 82, "view-catalog"}};
+// Pictures the theme has at the list bar's size, so the items look alike.
+constexpr ListBarItem CatalogItems[] = {{"CAT_HERR", 80, "applications-utilities"},
+                                       {"CAT_EMPL", 81, "x-office-contact"},
+                                       {"CAT_AUX", 82, "x-office-address-book"}};
 constexpr ListBarItem StoreItems[] = {
-    {"ALM_MOVIM", 83, "document-import"},      {"ALM_EXIST", 84, "view-bank"},
-    {"ALM_EXIST_EMP", 87, "user-properties"}, {"ALM_RESG", 85, "folder-documents"},
+    {"ALM_MOVIM", 83, "package-x-generic"},           {"ALM_EXIST", 84, "x-office-spreadsheet"},
+    {"ALM_EXIST_EMP", 87, "preferences-desktop-user"}, {"ALM_RESG", 85, "folder-documents"},
     {"ALM_HIST", 86, "view-history"}};
 
 QString key(const QString& id)
@@ -241,8 +243,8 @@ void MDIPrincipal::buildListBar()
         auto* list = new QListWidget(m_listBar);
         list->setObjectName(groupKey);
         list->setViewMode(QListView::IconMode);
-        list->setIconSize(QSize(40, 40));
-        list->setGridSize(QSize(150, 76));
+        list->setIconSize(QSize(32, 32));
+        list->setGridSize(QSize(160, 72));
         list->setMovement(QListView::Static);
         list->setFlow(QListView::TopToBottom);
         list->setWrapping(false);

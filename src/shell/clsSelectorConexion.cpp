@@ -57,6 +57,7 @@ clsSelectorConexion::clsSelectorConexion(modErrYMsg& messages, Ui& ui, modCfgApl
     m_port->setRange(1, 65535);
     m_port->setValue(DefaultPort);
     m_workDate->setCalendarPopup(true);
+    m_workDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_workDate->setDate(QDate::currentDate());
     m_path->setMinimumWidth(360);
 
@@ -67,9 +68,6 @@ clsSelectorConexion::clsSelectorConexion(modErrYMsg& messages, Ui& ui, modCfgApl
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(m_browse);
     fileForm->addRow(text(2304), pathRow);
-    auto* confirmLabel = new QLabel(text(2306), filePage);
-    confirmLabel->setObjectName(QStringLiteral("lblConfirma"));
-    fileForm->addRow(confirmLabel, m_confirm);
 
     auto* serverPage = new QWidget(this);
     auto* serverForm = new QFormLayout(serverPage);
@@ -96,6 +94,9 @@ clsSelectorConexion::clsSelectorConexion(modErrYMsg& messages, Ui& ui, modCfgApl
 
     auto* common = new QFormLayout;
     common->addRow(text(2305), m_password);
+    auto* confirmLabel = new QLabel(text(2306), this);
+    confirmLabel->setObjectName(QStringLiteral("lblConfirma"));
+    common->addRow(confirmLabel, m_confirm);
     common->addRow(text(2313), m_workDate);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -132,7 +132,8 @@ modPrincipal::Resultado modPrincipal::Main()
                                                     }});
     m_main->setApplicationFolder(m_options.applicationFolder);
     m_main->setAcciones(MDIPrincipal::Acciones{
-        [this] { Reconecta(); }, [this] { CambiaUsuario(); }, [this] { SoloAcceso(); }, {}, [this] { Cierre(); }});
+        [this] { Reconecta(); }, [this] { CambiaUsuario(); }, [this] { SoloAcceso(); }, [this] { InfoConexion(); },
+        [this] { Cierre(); }});
     m_progress = new clsVentanaInicio(m_main);
     m_progress->DefineIdioma(m_state.languageCode);
     // 7. Settings roots: the defaults of the settings store.

@@ -75,6 +75,8 @@ public:
     void Reconecta();
     void CambiaUsuario();
     void SoloAcceso();
+    // The connection information window: what the connection record says, never its password.
+    void InfoConexion();
     // Shutdown after the main window saved its bar states: rights cache, progress window, lock.
     void Cierre();
 

@@ -152,3 +152,12 @@ void modPrincipal::SoloAcceso()
 {
     Acceso(false);
 }
+
+void modPrincipal::InfoConexion()
+{
+    const ConnectionRecord& c = m_state.connection;
+    m_messages->showMessage(2310, 64,
+                            {c.description, c.connection.dataSource,
+                             c.isFileDatabase() ? QStringLiteral("-") : c.connection.catalog,
+                             c.connection.user.isEmpty() ? QStringLiteral("-") : c.connection.user});
+}

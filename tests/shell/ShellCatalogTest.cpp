@@ -7,7 +7,7 @@
 TEST(ShellCatalog, EveryTextAndMessageOfTheShellExists)
 {
     const MessageCatalog catalog = MessageCatalog::builtIn();
-    for (int n = 2300; n <= 2309; ++n)
+    for (int n = 2300; n <= 2310; ++n)
         EXPECT_TRUE(catalog.findMessage(MessageCatalog::ApplicationModule, n).has_value()) << "message " << n;
     for (int n : {2300, 2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309, 2310, 2311, 2312, 2313, 2314,
                   2315, 2316, 2317, 2319, 2320, 2321, 2322, 2323, 2324, 2325, 2326, 2327, 2328, 2329, 2332, 2333})

@@ -242,6 +242,11 @@ TEST_F(StartupTest, AFileWithAPasswordAsksForItUntilItOpens)
         .answerExecAs<frmClaveArchivo>(answer("llave"));
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_EQ(p->state().connection.connection.password, QStringLiteral("llave"));
+
+    // The connection information (another button on panel 2) shows the file, never the password.
+    rig.ui.answerMessage(MsgButton::Ok, path);
+    p->mainWindow()->clickStatusPanel(2, Qt::RightButton);
+    EXPECT_FALSE(rig.ui.messageTexts().last().contains(QStringLiteral("llave")));
 }
 
 TEST_F(StartupTest, AnImageDatabaseThatDoesNotOpenIsReportedAndLeftAlone)
