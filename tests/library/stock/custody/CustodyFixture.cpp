@@ -110,6 +110,14 @@ qint64 CustodyTest::salida(const QString& clave, int cantidad, const QStringList
 
 qint64 CustodyTest::resguardo(const QString& nombre, const QList<Linea>& lineas, QDate fecha, QDate limite)
 {
+    const DocumentoResguardo doc = armaResguardo(nombre, lineas, fecha, limite);
+    srv().DescripcionResguardo(QStringLiteral("Resguardo de herramienta"));
+    return srv().GuardaResguardo(doc.master, doc.detalle, doc.series);
+}
+
+CustodyTest::DocumentoResguardo CustodyTest::armaResguardo(const QString& nombre, const QList<Linea>& lineas,
+                                                           QDate fecha, QDate limite)
+{
     RecordSet master = srv().ObtenMasterResguardo();
     master.addNew();
     master.setValue(u"ID_USUARIO", qint64(1));
@@ -163,8 +171,7 @@ qint64 CustodyTest::resguardo(const QString& nombre, const QList<Linea>& lineas,
     detalle.setValue(u"PARTIDA", QStringLiteral("*"));
     detalle.setValue(u"ID_HERRAMIENTA", qint64(-1));
     detalle.update();
-    srv().DescripcionResguardo(QStringLiteral("Resguardo de herramienta"));
-    return srv().GuardaResguardo(master, detalle, series);
+    return {master, detalle, series};
 }
 
 RecordSet CustodyTest::filasDevolucion(const QString& nombre, const QList<Regreso>& regresos)

@@ -43,6 +43,13 @@ protected:
         Decimal4 cantidad;
         QStringList series;
     };
+    struct DocumentoResguardo
+    {
+        RecordSet master, detalle, series;
+    };
+    // The record sets the custody editor hands over for such a document, and their save.
+    DocumentoResguardo armaResguardo(const QString& nombre, const QList<Linea>& lineas, QDate fecha = {},
+                                     QDate limite = {});
     qint64 resguardo(const QString& nombre, const QList<Linea>& lineas, QDate fecha = {}, QDate limite = {});
 
     // One unit (or quantity) coming back: the custody document, the tool key, the serial number or the
