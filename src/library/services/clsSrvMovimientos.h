@@ -39,8 +39,8 @@ public:
     // same tool (letter case ignored, as the database's unique index does; units written off count).
     QString ValidaSeries(const RecordSet& series);
 
-    // The earliest date a new document may carry: the date of the latest movement document, or `hoy`
-    // when there is none.
+    // The earliest date a new document may carry: the date of the latest standing (not cancelled)
+    // movement document, or `hoy` when there is none.
     QDate ObtenFechaMinimaMovimiento(const QDate& hoy);
 
     // The text naming what the next save does ("Entrada de almacén"); it travels as the detail of the
