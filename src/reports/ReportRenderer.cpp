@@ -46,6 +46,7 @@ public:
         }
         m_line = m_metrics[Body].height();
         m_pad = 0.6 * m_mm;
+        m_hpad = 1.2 * m_mm; // keeps a right-aligned column off a left-aligned neighbour
     }
 
     const QFont& font(int i) const { return m_fonts[i]; }
@@ -132,7 +133,10 @@ private:
         }
         m_company = reportText(m_data.parameters.value(QStringLiteral("nombrecompañia")));
         m_department = reportText(m_data.parameters.value(QStringLiteral("departamento")));
-        const double top = qMax(m_metrics[Company].height() + m_metrics[Body].height(), m_logo.isNull() ? 0.0 : 16 * m_mm);
+        // The company name takes the middle of the header and a second line when it needs one.
+        m_sideWidth = qMax(m_logo.isNull() ? 0.0 : 34 * m_mm, m_data.isoKey.isEmpty() ? 0.0 : 36 * m_mm);
+        m_companyHeight = qMin(wrappedHeight(Company, m_width - 2 * m_sideWidth, m_company), 2 * m_metrics[Company].height() + 1);
+        const double top = qMax(m_companyHeight + m_metrics[Body].height(), m_logo.isNull() ? 0.0 : 16 * m_mm);
         m_titleTop = top + 2 * m_mm;
         m_headerHeight = m_titleTop + m_metrics[Title].height() + 4 * m_mm;
         m_footerHeight = m_metrics[Small].height() + 3 * m_mm;
@@ -140,23 +144,20 @@ private:
 
     void drawPageHeader()
     {
-        const double logoWidth = m_logo.isNull() ? 0 : 34 * m_mm;
         if (!m_logo.isNull()) {
             Op op;
             op.kind = Op::Picture;
             op.image = m_logo;
-            op.rect = QRectF(0, 0, logoWidth, 16 * m_mm);
+            op.rect = QRectF(0, 0, 34 * m_mm, 16 * m_mm);
             add(std::move(op));
         }
-        const double isoWidth = 45 * m_mm;
-        const QRectF middle(logoWidth, 0, m_width - 2 * qMax(logoWidth, isoWidth), m_metrics[Company].height());
-        text(QRectF(qMax(logoWidth, isoWidth), 0, m_width - 2 * qMax(logoWidth, isoWidth), middle.height()), Company,
-             Qt::AlignHCenter | Qt::AlignTop, m_company);
-        text(QRectF(qMax(logoWidth, isoWidth), middle.height(), m_width - 2 * qMax(logoWidth, isoWidth), m_line),
-             Body, Qt::AlignHCenter | Qt::AlignTop, m_department);
+        const double middle = m_width - 2 * m_sideWidth;
+        text(QRectF(m_sideWidth, 0, middle, m_companyHeight), Company,
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_company);
+        text(QRectF(m_sideWidth, m_companyHeight, middle, m_line), Body, Qt::AlignHCenter | Qt::AlignTop, m_department);
         if (!m_data.isoKey.isEmpty())
-            text(QRectF(m_width - isoWidth, 0, isoWidth, m_metrics[Small].height()), Small, Qt::AlignRight | Qt::AlignTop,
-                 m_data.isoKey);
+            text(QRectF(m_width - 36 * m_mm, 0, 36 * m_mm, m_metrics[Small].height() * 2), Small,
+                 Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, m_data.isoKey);
         text(QRectF(0, m_titleTop, m_width, m_metrics[Title].height()), Title, Qt::AlignHCenter | Qt::AlignTop,
              m_layout.title);
         line(0, m_headerHeight - 2 * m_mm, m_width);
@@ -185,7 +186,10 @@ private:
     {
         if (m_layout.fields.isEmpty()) return;
         const double half = m_width / 2;
-        const double captionWidth = 30 * m_mm;
+        double captionWidth = 20 * m_mm;
+        for (const ReportLabeled& f : m_layout.fields)
+            captionWidth = qMax(captionWidth, m_metrics[Bold].horizontalAdvance(f.caption + u':') + 2 * m_mm);
+        captionWidth = qMin(captionWidth, half / 2);
         for (qsizetype i = 0; i < m_layout.fields.size(); i += 2) {
             double rowHeight = 0;
             QString values[2];
@@ -210,7 +214,7 @@ private:
     {
         fill(QRectF(0, m_y, m_width, m_captionHeight), 225);
         for (int c = 0; c < table.columns.size(); ++c)
-            text(QRectF(m_x[c] + m_pad, m_y, m_w[c] - 2 * m_pad, m_captionHeight), Caption,
+            text(QRectF(m_x[c] + m_hpad, m_y, m_w[c] - 2 * m_hpad, m_captionHeight), Caption,
                  int(table.columns[c].align) | Qt::AlignVCenter | Qt::TextWordWrap, table.columns[c].caption);
         m_y += m_captionHeight;
     }
@@ -230,7 +234,7 @@ private:
         // A caption too long for its column takes a second line rather than losing its end.
         m_captionHeight = m_metrics[Caption].height();
         for (int c = 0; c < table.columns.size(); ++c)
-            m_captionHeight = qMax(m_captionHeight, wrappedHeight(Caption, m_w[c] - 2 * m_pad, table.columns[c].caption));
+            m_captionHeight = qMax(m_captionHeight, wrappedHeight(Caption, m_w[c] - 2 * m_hpad, table.columns[c].caption));
         m_captionHeight += 2 * m_pad;
     }
 
@@ -242,13 +246,13 @@ private:
         int labelColumn = 0;
         for (int c = 0; c < table.columns.size(); ++c) {
             if (table.columns[c].sum) {
-                text(QRectF(m_x[c] + m_pad, m_y + m_pad, m_w[c] - 2 * m_pad, m_line), Bold,
+                text(QRectF(m_x[c] + m_hpad, m_y + m_pad, m_w[c] - 2 * m_hpad, m_line), Bold,
                      table.columns[c].align | Qt::AlignVCenter,
                      ReportCellFormat::format(Value(sums[size_t(c)]), table.columns[c].format));
             } else if (c == labelColumn && !label.isEmpty()) {
                 double width = 0;
                 for (int k = c; k < table.columns.size() && !table.columns[k].sum; ++k) width += m_w[k];
-                text(QRectF(m_x[c] + m_pad, m_y + m_pad, width - 2 * m_pad, m_line), Bold, Qt::AlignLeft | Qt::AlignVCenter,
+                text(QRectF(m_x[c] + m_hpad, m_y + m_pad, width - 2 * m_hpad, m_line), Bold, Qt::AlignLeft | Qt::AlignVCenter,
                      label);
             }
         }
@@ -321,18 +325,19 @@ private:
                     continue;
                 }
                 texts[c] = ReportCellFormat::format(values[c], column.format, asDate[c]);
-                if (column.wrap) height = qMax(height, wrappedHeight(Body, m_w[c] - 2 * m_pad, texts[c]) + 2 * m_pad);
+                if (column.wrap) height = qMax(height, wrappedHeight(Body, m_w[c] - 2 * m_hpad, texts[c]) + 2 * m_pad);
             }
             ensure(height);
             if (r % 2 == 1) fill(QRectF(0, m_y, m_width, height), 244);
             for (size_t c = 0; c < n; ++c) {
                 const ReportColumn& column = table.columns[int(c)];
-                const QRectF cell(m_x[c] + m_pad, m_y + m_pad, m_w[c] - 2 * m_pad, height - 2 * m_pad);
+                const QRectF cell(m_x[c] + m_hpad, m_y + m_pad, m_w[c] - 2 * m_hpad, height - 2 * m_pad);
                 if (column.format == ReportFormat::Image) {
                     Op op;
                     op.kind = Op::Picture;
                     op.image = QImage::fromData(values[c].toBytes());
                     op.rect = cell;
+                    op.flags = int(column.align);
                     if (!op.image.isNull()) add(std::move(op));
                     continue;
                 }
@@ -406,10 +411,13 @@ private:
     double m_height = 0;
     double m_line = 0;
     double m_pad = 0;
+    double m_hpad = 0;
     double m_y = 0;
     double m_headerHeight = 0;
     double m_footerHeight = 0;
     double m_titleTop = 0;
+    double m_sideWidth = 0;     // the logo's and the ISO key's room at either side of the company name
+    double m_companyHeight = 0;
     double m_captionHeight = 0;
     QImage m_logo;
     QString m_company;
@@ -453,7 +461,9 @@ int ReportRenderer::render(QPagedPaintDevice& device)
             case Op::Fill: painter.fillRect(op.rect, QColor(op.flags, op.flags, op.flags)); break;
             case Op::Picture: {
                 const QSizeF size = QSizeF(op.image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
-                painter.drawImage(QRectF(op.rect.topLeft(), size), op.image);
+                const double room = op.rect.width() - size.width();
+                const double x = (op.flags & Qt::AlignHCenter) ? room / 2 : (op.flags & Qt::AlignRight) ? room : 0;
+                painter.drawImage(QRectF(op.rect.topLeft() + QPointF(x, 0), size), op.image);
                 break;
             }
             case Op::Text: {
