@@ -224,6 +224,12 @@ TEST_F(StartupTest, ADatabaseOnTheCommandLineIsCreatedWhenMissing)
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(setting(*p, "EMPRESA", "Nombre"), QString()) << "a cancelled wizard saves nothing";
+    p->mainWindow()->close();
+    p.reset();
+
+    auto again = rig.make(path);
+    rig.ui.answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
+    EXPECT_EQ(again->Main(), modPrincipal::Resultado::Trabajando) << "the wizard shows again at the next connect";
 }
 
 TEST_F(StartupTest, AFileWithAPasswordAsksForItUntilItOpens)
