@@ -25,6 +25,26 @@ struct Op
 
 using Page = std::vector<Op>;
 
+// Word wrapping breaks only between words; a run of more than 30 characters without a blank (a pasted
+// code, a long address) gets zero-width break points so it wraps inside its box instead of running off
+// the page.
+QString breakable(const QString& text)
+{
+    constexpr int Run = 30;
+    QString out;
+    out.reserve(text.size());
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > Run) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // Cuts the report into pages. Every measure is in device units.
 class Paginator
 {
@@ -93,9 +113,9 @@ private:
         op.rect = rect;
         op.font = font;
         op.flags = flags;
-        op.text = elide && !(flags & Qt::TextWordWrap)
-                      ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
-                      : value;
+        op.text = (flags & Qt::TextWordWrap) ? breakable(value)
+                  : elide                     ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
+                                              : value;
         add(std::move(op));
     }
 
@@ -119,7 +139,7 @@ private:
     double wrappedHeight(int font, double width, const QString& value) const
     {
         if (value.isEmpty()) return m_metrics[font].height();
-        return m_metrics[font].boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, value).height();
+        return m_metrics[font].boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakable(value)).height();
     }
 
     QString eval(const ReportFormula& f) const { return f.evaluateText(m_context); }

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 
 namespace {
 
@@ -255,6 +257,26 @@ TEST_F(ReportPrintTest, CancellingTheOutputChoicePrintsNothing)
     const RecordSet data = everyField();
     EXPECT_FALSE(modReportes::ImprimeReporte(services(), 1, &data));
     EXPECT_EQ(ui.busyDepth(), 0);
+}
+
+// The printer goes through the print dialog, exec'd by the Ui port; here the dialog's printer is pointed
+// at a file, which is what a user choosing "print to file" does.
+TEST_F(ReportPrintTest, PrinterChoiceGoesThroughThePrintDialog)
+{
+    const QString path = pdfPath(QStringLiteral("printer"));
+    ui.answerPrint({PrintTarget::Printer, {}});
+    ui.answerExecAs<QPrintDialog>([&](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(path);
+        return QDialog::Accepted;
+    });
+    const RecordSet data = everyField();
+    EXPECT_TRUE(modReportes::ImprimeReporte(services(), 4, &data));
+    EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Catálogo de clasificaciones")));
+
+    ui.answerPrint({PrintTarget::Printer, {}});
+    ui.answerExecAs<QPrintDialog>([](QPrintDialog&) { return QDialog::Rejected; });
+    EXPECT_FALSE(modReportes::ImprimeReporte(services(), 4, &data));
 }
 
 // Printing without preview to destination 3 writes the PDF without asking anything.
