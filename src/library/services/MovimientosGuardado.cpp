@@ -156,7 +156,8 @@ qint64 MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& det
         f.herramienta = s.valor(fila, sHerramienta).toInt64();
         f.idSerie = s.valor(fila, sSerie).toInt64();
         f.serie = s.valor(fila, sDesc).toString().trimmed();
-        f.seleccion = s.valor(fila, sSeleccion).toBool();
+        f.seleccion =
+            sSeleccion < 0 || s.valor(fila, sSeleccion).toBool(); // no such field: every row is chosen
         if (tipo == Entrada || f.seleccion) filasPorHerramienta[f.herramienta].push_back(f);
     }
 

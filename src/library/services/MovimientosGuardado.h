@@ -19,12 +19,12 @@
 //   caller sent are not used.
 // - Tools tracked by serial number (SERIE in the database, not the line's copy) move unit by unit: their
 //   quantities must be whole, and the serial rows of the tool (all of them for an entry, those with
-//   SELECCION true for an exit) must number exactly the sum of its lines. Rows are matched to lines by
-//   tool, in the order received; a line's own ID_SERIE (the write-off's lines carry one) reserves that
-//   unit for the line and counts as chosen. An entry creates a unit in the store per row (a number that is
-//   blank, longer than 30, repeated, or already a unit of the tool is refused); an exit takes each chosen
-//   unit (named by ID_SERIE, or by its number within the tool) out of the store for good. Serial rows of
-//   tools that are on no line, or not tracked, are ignored.
+//   SELECCION true for an exit, every row when the set has no SELECCION) must number exactly the sum of its
+//   lines. Rows are matched to lines by tool, in the order received; a line's own ID_SERIE (the write-off's
+//   lines carry one) reserves that unit for the line and counts as chosen. An entry creates a unit in the
+//   store per row (a number that is blank, longer than 30, repeated, or already a unit of the tool is
+//   refused); an exit takes each chosen unit (named by ID_SERIE, or by its number within the tool) out of the
+//   store for good. Serial rows of tools that are on no line, or not tracked, are ignored.
 // - Tools are locked and moved in ascending id order, so two workstations saving documents over the
 //   same tools never deadlock; the loser of a race for the last unit gets the ledger's message.
 // A refusal throws ServiceError naming the line or tool (messages 2205, 2200, 2201 of the ledger and

@@ -161,6 +161,25 @@ TEST_P(MovimientosEscenariosTest, EachScenarioLeavesTheStockItShould)
          "A-1=store A-2=gone",
          "T-1=0 S-1=0 S-2=0",
          "E=0 S=0"},
+        {"serial rows without a choice field are all chosen",
+         [&] {
+             entrada(s1, "2", "0", {"A-1", "A-2"});
+             D d(*mov, Salida);
+             d.linea(s1, "1");
+             d.series = RecordSet({{QStringLiteral("ID_HERRAMIENTA"), ColumnType::Integer, 0},
+                                   {QStringLiteral("SERIE_DESC"), ColumnType::Text, 30}});
+             d.series.addNew();
+             d.series.setValue(u"ID_HERRAMIENTA", s1);
+             d.series.setValue(u"SERIE_DESC", QStringLiteral("A-2"));
+             d.series.update();
+             d.guarda();
+         },
+         {},
+         0,
+         T0 + "S-1 store=1 custody=0 total=1" + S20,
+         "A-1=store A-2=gone",
+         "T-1=0 S-1=0 S-2=0",
+         "E=0 S=0"},
         {"write-off lines name their own units and may repeat a tool",
          [&] {
              entrada(s1, "2", "4", {"A-1", "A-2"});
