@@ -160,8 +160,8 @@ int main(int argc, char** argv)
     Sampler s{ReportServices{state, *db, catalog, ui, images.get()}, ui, dir};
 
     clsSrvHerramientas herramientas(*db);
-    clsSrvEmpleados empleados(*db);
     clsSrvCatalogos catalogos(*db);
+    clsSrvEmpleados empleados(*db);
     clsSrvMovimientos movimientos(*db);
     clsSrvExistencias existencias(*db);
     clsSrvResguardos resguardos(*db);
@@ -170,6 +170,14 @@ int main(int argc, char** argv)
     const QString estados = modReportes::FormulaEstadoDevolucion(catalog);
 
     const RecordSet tools = herramientas.ObtenHerramientas(QString());
+    // Two packages of tools, as the auxiliary catalogues screen makes them.
+    for (const auto& [name, first, count] : {std::tuple{"Caja de mecánica básica", 0, 4}, std::tuple{"Kit de electricista", 10, 3}}) {
+        RecordSet registro({{QStringLiteral("DESCRIPCION"), ColumnType::Text, 100}});
+        registro.appendRow({Value(QString::fromUtf8(name))});
+        const qint64 paquete = catalogos.AgregaCatalogo(3, registro);
+        for (int t = first; t < first + count && t < tools.recordCount(); ++t)
+            catalogos.GuardaHerramientaPaquete(paquete, field(tools, t, "ID_HERRAMIENTA").toInt64(), Decimal4::fromInt(1 + t % 3));
+    }
     const RecordSet staff = empleados.ObtenEmpleados(QString());
     s.print(QStringLiteral("01-herramientas"), 1, tools);
     s.print(QStringLiteral("02-empleados"), 2, staff);

@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 
 #include "ReportCellFormat.h"
+#include "ReportPage.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -10,40 +11,7 @@
 
 namespace {
 
-enum Font { Body, Bold, Title, Company, Small, Caption, FontCount };
-
-struct Op
-{
-    enum Kind { Text, Line, Fill, Picture } kind = Text;
-    QRectF rect;
-    int font = Body;
-    int flags = 0;
-    QString text;
-    const ReportFormula* formula = nullptr; // evaluated when painting (page-dependent)
-    QImage image;
-};
-
-using Page = std::vector<Op>;
-
-// Word wrapping breaks only between words; a run of more than 30 characters without a blank (a pasted
-// code, a long address) gets zero-width break points so it wraps inside its box instead of running off
-// the page.
-QString breakable(const QString& text)
-{
-    constexpr int Run = 30;
-    QString out;
-    out.reserve(text.size());
-    int run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > Run) {
-            out += QChar(0x200B);
-            run = 1;
-        }
-        out += c;
-    }
-    return out;
-}
+using namespace ReportFont;
 
 // Cuts the report into pages. Every measure is in device units.
 class Paginator
@@ -69,10 +37,10 @@ public:
         m_hpad = 1.2 * m_mm; // keeps a right-aligned column off a left-aligned neighbour
     }
 
-    const QFont& font(int i) const { return m_fonts[i]; }
+    const QFont* fonts() const { return m_fonts; }
     double mm() const { return m_mm; }
 
-    std::vector<Page> run()
+    std::vector<ReportPage> run()
     {
         measureHeader();
         newPage();
@@ -101,7 +69,7 @@ private:
         if (m_y + height > bodyBottom() && m_y > m_headerHeight + (m_table ? m_captionHeight : 0) + 1) newPage();
     }
 
-    Op& add(Op op)
+    ReportOp& add(ReportOp op)
     {
         m_pages.back().push_back(std::move(op));
         return m_pages.back().back();
@@ -109,11 +77,11 @@ private:
 
     void text(const QRectF& rect, int font, int flags, const QString& value, bool elide = true)
     {
-        Op op;
+        ReportOp op;
         op.rect = rect;
         op.font = font;
         op.flags = flags;
-        op.text = (flags & Qt::TextWordWrap) ? breakable(value)
+        op.text = (flags & Qt::TextWordWrap) ? breakableText(value)
                   : elide                     ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
                                               : value;
         add(std::move(op));
@@ -121,16 +89,16 @@ private:
 
     void line(double x1, double y, double x2)
     {
-        Op op;
-        op.kind = Op::Line;
+        ReportOp op;
+        op.kind = ReportOp::Line;
         op.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
         add(std::move(op));
     }
 
     void fill(const QRectF& rect, int shade)
     {
-        Op op;
-        op.kind = Op::Fill;
+        ReportOp op;
+        op.kind = ReportOp::Fill;
         op.rect = rect;
         op.flags = shade;
         add(std::move(op));
@@ -139,7 +107,7 @@ private:
     double wrappedHeight(int font, double width, const QString& value) const
     {
         if (value.isEmpty()) return m_metrics[font].height();
-        return m_metrics[font].boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakable(value)).height();
+        return m_metrics[font].boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakableText(value)).height();
     }
 
     QString eval(const ReportFormula& f) const { return f.evaluateText(m_context); }
@@ -165,8 +133,8 @@ private:
     void drawPageHeader()
     {
         if (!m_logo.isNull()) {
-            Op op;
-            op.kind = Op::Picture;
+            ReportOp op;
+            op.kind = ReportOp::Picture;
             op.image = m_logo;
             op.rect = QRectF(0, 0, 34 * m_mm, 16 * m_mm);
             add(std::move(op));
@@ -192,7 +160,7 @@ private:
             {&m_layout.footerRight, Qt::AlignRight}};
         for (const auto& part : parts) {
             if (part.f->isEmpty()) continue;
-            Op op;
+            ReportOp op;
             op.rect = QRectF(0, top, m_width, m_metrics[Small].height());
             op.font = Small;
             op.flags = part.align | Qt::AlignVCenter;
@@ -353,8 +321,8 @@ private:
                 const ReportColumn& column = table.columns[int(c)];
                 const QRectF cell(m_x[c] + m_hpad, m_y + m_pad, m_w[c] - 2 * m_hpad, height - 2 * m_pad);
                 if (column.format == ReportFormat::Image) {
-                    Op op;
-                    op.kind = Op::Picture;
+                    ReportOp op;
+                    op.kind = ReportOp::Picture;
                     op.image = QImage::fromData(values[c].toBytes());
                     op.rect = cell;
                     op.flags = int(column.align);
@@ -445,7 +413,7 @@ private:
     const ReportTable* m_table = nullptr; // the table whose captions repeat on a new page
     std::vector<double> m_x;
     std::vector<double> m_w;
-    std::vector<Page> m_pages;
+    std::vector<ReportPage> m_pages;
 };
 
 } // namespace
@@ -462,39 +430,15 @@ int ReportRenderer::render(QPagedPaintDevice& device)
 {
     ReportContext context(m_data);
     Paginator paginator(m_layout, m_data, device, context);
-    const std::vector<Page> pages = paginator.run();
+    const std::vector<ReportPage> pages = paginator.run();
     m_pageCount = int(pages.size());
 
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    QPen pen(Qt::black);
-    pen.setWidthF(0.2 * paginator.mm());
     for (int p = 0; p < m_pageCount; ++p) {
         if (p > 0) device.newPage();
         context.setPage(p + 1, m_pageCount);
-        for (const Op& op : pages[size_t(p)]) {
-            switch (op.kind) {
-            case Op::Line:
-                painter.setPen(pen);
-                painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
-                break;
-            case Op::Fill: painter.fillRect(op.rect, QColor(op.flags, op.flags, op.flags)); break;
-            case Op::Picture: {
-                const QSizeF size = QSizeF(op.image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
-                const double room = op.rect.width() - size.width();
-                const double x = (op.flags & Qt::AlignHCenter) ? room / 2 : (op.flags & Qt::AlignRight) ? room : 0;
-                painter.drawImage(QRectF(op.rect.topLeft() + QPointF(x, 0), size), op.image);
-                break;
-            }
-            case Op::Text: {
-                painter.setPen(Qt::black);
-                painter.setFont(paginator.font(op.font));
-                const QString text = op.formula ? op.formula->evaluateText(context) : op.text;
-                painter.drawText(op.rect, op.flags, text);
-                break;
-            }
-            }
-        }
+        paintReportPage(painter, pages[size_t(p)], paginator.fonts(), context, paginator.mm());
     }
     painter.end();
     m_problems = context.problems();
