@@ -25,7 +25,8 @@ Value HerramientasRegistro::text(QStringView field, int maxLength, bool required
     QString s = v->toString();
     if (trim) s = s.trimmed();
     if (required && s.trimmed().isEmpty()) throw ServiceError(2102, {field.toString()});
-    if (characterCount(s) > maxLength) throw ServiceError(2103, {field.toString(), QString::number(maxLength)});
+    if (characterCount(s) > maxLength)
+        throw ServiceError(2103, {field.toString(), QString::number(maxLength)});
     return Value(std::move(s));
 }
 

@@ -30,16 +30,21 @@ void HerramientasSeries::verifica(const Cambio& cambio)
     if (cambio.elimina || cambio.inicializa) {
         const bool elimina = cambio.elimina.value_or(false), inicializa = cambio.inicializa.value_or(false);
         bool agrees;
-        if (elimina && inicializa) agrees = false;
-        else if (elimina) agrees = m_antes.serie && !cambio.serie;
-        else if (inicializa) agrees = !m_antes.serie && cambio.serie;
-        else agrees = cambio.serie == m_antes.serie;
+        if (elimina && inicializa)
+            agrees = false;
+        else if (elimina)
+            agrees = m_antes.serie && !cambio.serie;
+        else if (inicializa)
+            agrees = !m_antes.serie && cambio.serie;
+        else
+            agrees = cambio.serie == m_antes.serie;
         if (!agrees) throw ServiceError(2110, {m_antes.clave});
     }
     if (cambio.serie == m_antes.serie) return;
     const bool unitsOut =
         m_antes.resguardo > Decimal4() ||
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? AND UBICACION = 2"),
+        m_db.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? AND UBICACION = 2"),
                     {m_id}, ColumnType::Integer)
                 .toInt64() > 0;
     if (unitsOut) throw ServiceError(2109, {m_antes.clave});
@@ -70,10 +75,11 @@ void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
 
     // The tool's units as they are, then as the rows want them.
     std::map<qint64, QString> units;
-    m_db.forEach(QStringLiteral("SELECT ID_SERIE, SERIE_DESC FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ?"), {m_id},
-                 {{QStringLiteral("ID_SERIE"), ColumnType::Integer, 0},
-                  {QStringLiteral("SERIE_DESC"), ColumnType::Text, SerieLength}},
-                 [&](const Value* v) { units.emplace(v[0].toInt64(), v[1].toString()); });
+    m_db.forEach(
+        QStringLiteral("SELECT ID_SERIE, SERIE_DESC FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ?"), {m_id},
+        {{QStringLiteral("ID_SERIE"), ColumnType::Integer, 0},
+         {QStringLiteral("SERIE_DESC"), ColumnType::Text, SerieLength}},
+        [&](const Value* v) { units.emplace(v[0].toInt64(), v[1].toString()); });
 
     const int idColumn = series.fieldIndex(u"ID_SERIE");
     const int toolColumn = series.fieldIndex(u"ID_HERRAMIENTA");
@@ -81,7 +87,8 @@ void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
     std::map<qint64, QString> renames;
     QStringList added;
     for (int row = 0; row < series.recordCount(); ++row) {
-        const QString desc = descColumn < 0 ? QString() : series.valueAt(row, descColumn).toString().trimmed();
+        const QString desc =
+            descColumn < 0 ? QString() : series.valueAt(row, descColumn).toString().trimmed();
         if (desc.isEmpty()) throw ServiceError(2111, {QString::number(row + 1)});
         if (characterCount(desc) > SerieLength)
             throw ServiceError(2103, {QStringLiteral("SERIE_DESC"), QString::number(SerieLength)});
@@ -107,8 +114,10 @@ void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
         if (seen.contains(folded)) throw ServiceError(2112, {desc, m_antes.clave});
         seen.insert(folded, true);
     };
-    for (const auto& [id, desc] : units) claim(desc);
-    for (const QString& desc : added) claim(desc);
+    for (const auto& [id, desc] : units)
+        claim(desc);
+    for (const QString& desc : added)
+        claim(desc);
 
     // Renames go through a number no user types, so a swap never meets the unique index halfway.
     if (renames.size() > 1) {
@@ -117,16 +126,20 @@ void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
                          {QString(QChar(0x1)) + QString::number(id), id});
     }
     for (const auto& [id, desc] : renames)
-        m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET SERIE_DESC = ? WHERE ID_SERIE = ?"), {desc, id});
+        m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET SERIE_DESC = ? WHERE ID_SERIE = ?"),
+                     {desc, id});
     for (const QString& desc : added)
-        m_db.insert(QStringLiteral("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION) VALUES (?, ?, 1)"),
-                    {m_id, desc}, QStringLiteral("ID_SERIE"));
+        m_db.insert(
+            QStringLiteral(
+                "INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION) VALUES (?, ?, 1)"),
+            {m_id, desc}, QStringLiteral("ID_SERIE"));
 }
 
 void HerramientasSeries::verificaCuenta()
 {
     const qint64 units =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? AND UBICACION = 1"),
+        m_db.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? AND UBICACION = 1"),
                     {m_id}, ColumnType::Integer)
             .toInt64();
     if (Decimal4::fromInt(units) != m_antes.almacen)

@@ -9,11 +9,12 @@ namespace {
 
 constexpr int TextLength = 255;
 
-const char* const TextFields[] = {"PUESTO", "DEPARTAMENTO", "TELEFONO_DIRECTO", "EXTENCION", "CORREO_ELECTRONICO"};
+const char* const TextFields[] = {"PUESTO", "DEPARTAMENTO", "TELEFONO_DIRECTO", "EXTENCION",
+                                  "CORREO_ELECTRONICO"};
 
-const QString Select = QStringLiteral(
-    "SELECT ID_EMPLEADO, NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO, EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN"
-    " FROM CatHerrEmpleados");
+const QString Select = QStringLiteral("SELECT ID_EMPLEADO, NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO, "
+                                      "EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN"
+                                      " FROM CatHerrEmpleados");
 
 const QList<Column> Columns = {
     {QStringLiteral("ID_EMPLEADO"), ColumnType::Integer, 0},
@@ -47,7 +48,8 @@ QList<std::pair<QString, Value>> employeeValues(const HerramientasRegistro& r, b
         const QString name = QString::fromLatin1(field);
         if (!change || r.has(name)) out.append({name, r.text(name, TextLength)});
     }
-    if (!change || r.has(u"ID_IMAGEN")) out.append({QStringLiteral("ID_IMAGEN"), r.optionalKey(u"ID_IMAGEN")});
+    if (!change || r.has(u"ID_IMAGEN"))
+        out.append({QStringLiteral("ID_IMAGEN"), r.optionalKey(u"ID_IMAGEN")});
     return out;
 }
 
@@ -66,7 +68,10 @@ QList<std::pair<QString, Value>> employeeValues(const HerramientasRegistro& r, b
 
 clsSrvEmpleados::clsSrvEmpleados(Database& db) : m_db(db) {}
 
-void clsSrvEmpleados::AsignaTextoProceso(const QString& texto) { m_textoProceso = texto; }
+void clsSrvEmpleados::AsignaTextoProceso(const QString& texto)
+{
+    m_textoProceso = texto;
+}
 
 const SqlFieldMap& clsSrvEmpleados::employeeFields()
 {
@@ -104,7 +109,8 @@ qint64 clsSrvEmpleados::AgregaEmpleado(const RecordSet& registro)
     Transaction tx(m_db);
     qint64 id = 0;
     try {
-        id = m_db.insert(QStringLiteral("INSERT INTO CatHerrEmpleados (%1) VALUES (%2)").arg(columns.join(u", "), marks.join(u", ")),
+        id = m_db.insert(QStringLiteral("INSERT INTO CatHerrEmpleados (%1) VALUES (%2)")
+                             .arg(columns.join(u", "), marks.join(u", ")),
                          params, QStringLiteral("ID_EMPLEADO"));
     } catch (const ServiceError& e) {
         rethrowDuplicateName(e, values);
@@ -122,15 +128,18 @@ void clsSrvEmpleados::ModificaEmpleado(const RecordSet& registro, qint64 idEmple
         assignments << column + QStringLiteral(" = ?");
         params << v;
     }
-    params << idEmpleado;
+    const Value id(idEmpleado); // a named value: GCC misreads a temporary's copy as uninitialized
+    params.append(id);
     Transaction tx(m_db);
-    if (m_db.scalar(QStringLiteral("SELECT ID_EMPLEADO FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") + forUpdate(m_db.backend()),
+    if (m_db.scalar(QStringLiteral("SELECT ID_EMPLEADO FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") +
+                        forUpdate(m_db.backend()),
                     {idEmpleado}, ColumnType::Integer)
             .isNull())
         throw ServiceError(2105, {QString::number(idEmpleado)});
     if (!assignments.isEmpty()) {
         try {
-            m_db.execute(QStringLiteral("UPDATE CatHerrEmpleados SET %1 WHERE ID_EMPLEADO = ?").arg(assignments.join(u", ")),
+            m_db.execute(QStringLiteral("UPDATE CatHerrEmpleados SET %1 WHERE ID_EMPLEADO = ?")
+                             .arg(assignments.join(u", ")),
                          params);
         } catch (const ServiceError& e) {
             rethrowDuplicateName(e, values);
@@ -154,17 +163,21 @@ RecordSet clsSrvEmpleados::ObtenEmpleado(qint64 idEmpleado)
 bool clsSrvEmpleados::EliminaEmpleado(qint64 idEmpleado, const QString& nombre)
 {
     Transaction tx(m_db);
-    const Value stored = m_db.scalar(
-        QStringLiteral("SELECT NOMBRE FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") + forUpdate(m_db.backend()),
-        {idEmpleado}, ColumnType::Text);
+    const Value stored =
+        m_db.scalar(QStringLiteral("SELECT NOMBRE FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") +
+                        forUpdate(m_db.backend()),
+                    {idEmpleado}, ColumnType::Text);
     if (stored.isNull()) return false;
-    if (!nombre.trimmed().isEmpty() && foldText(nombre.trimmed()) != foldText(stored.toString())) return false;
+    if (!nombre.trimmed().isEmpty() && foldText(nombre.trimmed()) != foldText(stored.toString()))
+        return false;
     // Custody or return documents, holdings (even at zero: he had custody) and units in hand.
     const bool hadCustody =
-        m_db.scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM ResguardosMaster WHERE ID_EMPLEADO = ?)"
-                                   " OR EXISTS (SELECT 1 FROM ExistenciasEmpleado WHERE ID_EMPLEADO = ?)"
-                                   " OR EXISTS (SELECT 1 FROM SeriesHerramienta WHERE ID_EMPLEADO = ?) THEN 1 ELSE 0 END"),
-                    QList<Value>(3, Value(idEmpleado)), ColumnType::Integer)
+        m_db.scalar(
+                QStringLiteral(
+                    "SELECT CASE WHEN EXISTS (SELECT 1 FROM ResguardosMaster WHERE ID_EMPLEADO = ?)"
+                    " OR EXISTS (SELECT 1 FROM ExistenciasEmpleado WHERE ID_EMPLEADO = ?)"
+                    " OR EXISTS (SELECT 1 FROM SeriesHerramienta WHERE ID_EMPLEADO = ?) THEN 1 ELSE 0 END"),
+                QList<Value>(3, Value(idEmpleado)), ColumnType::Integer)
             .toInt64() != 0;
     if (hadCustody) return false;
     m_db.execute(QStringLiteral("DELETE FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?"), {idEmpleado});
@@ -174,8 +187,9 @@ bool clsSrvEmpleados::EliminaEmpleado(qint64 idEmpleado, const QString& nombre)
 
 qint64 clsSrvEmpleados::ObtenImagenEmpleado(qint64 idEmpleado)
 {
-    const Value id = m_db.scalar(QStringLiteral("SELECT ID_IMAGEN FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?"),
-                                 {idEmpleado}, ColumnType::Integer);
+    const Value id =
+        m_db.scalar(QStringLiteral("SELECT ID_IMAGEN FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?"),
+                    {idEmpleado}, ColumnType::Integer);
     return id.isNull() ? -1 : id.toInt64();
 }
 
@@ -184,8 +198,8 @@ qint64 clsSrvEmpleados::QuitaImagenEmpleados(qint64 idImagen, const QString& not
     m_textoProceso = nota;
     if (idImagen <= 0) return 0;
     Transaction tx(m_db);
-    const qint64 changed =
-        m_db.execute(QStringLiteral("UPDATE CatHerrEmpleados SET ID_IMAGEN = NULL WHERE ID_IMAGEN = ?"), {idImagen});
+    const qint64 changed = m_db.execute(
+        QStringLiteral("UPDATE CatHerrEmpleados SET ID_IMAGEN = NULL WHERE ID_IMAGEN = ?"), {idImagen});
     tx.commit();
     return changed;
 }

@@ -1,6 +1,7 @@
 #include "clsSrvHerramientas.h"
 
 #include "Condition.h"
+#include "HerramientasNombres.h"
 #include "HerramientasRegistro.h"
 #include "HerramientasSeries.h"
 #include "ServiceError.h"
@@ -8,15 +9,11 @@
 
 namespace {
 
-const QString From = QStringLiteral(
-    " FROM CatHerramientas"
-    " LEFT JOIN CatUnidades ON CatUnidades.ID_UNIDADES = CatHerramientas.ID_UNIDAD"
-    " LEFT JOIN CatClasificaciones ON CatClasificaciones.ID_CLASIFICACIONES = CatHerramientas.ID_CLASIFICACION");
-
-const QString ListSelect = QStringLiteral(
-    "SELECT CatHerramientas.ID_HERRAMIENTA, CatHerramientas.CLAVE_HERRAMIENTA, CatHerramientas.DESCRIPCION,"
-    " CatUnidades.DESCRIPCION, CatClasificaciones.DESCRIPCION, CatHerramientas.ID_IMAGEN, CatHerramientas.SERIE,"
-    " CatHerramientas.LOCALIZACION");
+const QString From =
+    QStringLiteral(" FROM CatHerramientas"
+                   " LEFT JOIN CatUnidades ON CatUnidades.ID_UNIDADES = CatHerramientas.ID_UNIDAD"
+                   " LEFT JOIN CatClasificaciones ON CatClasificaciones.ID_CLASIFICACIONES = "
+                   "CatHerramientas.ID_CLASIFICACION");
 
 const QList<Column> ListColumns = {
     {QStringLiteral("ID_HERRAMIENTA"), ColumnType::Integer, 0},
@@ -91,13 +88,16 @@ QList<std::pair<QString, Value>> toolValues(const HerramientasRegistro& r, bool 
     const auto put = [&](const char* column, QStringView field, const Value& v) {
         if (!change || r.has(field)) out.append({QString::fromLatin1(column), v});
     };
-    put("CLAVE_HERRAMIENTA", u"CLAVE_HERRAMIENTA", r.text(u"CLAVE_HERRAMIENTA", 255, !change || r.has(u"CLAVE_HERRAMIENTA"), true));
+    put("CLAVE_HERRAMIENTA", u"CLAVE_HERRAMIENTA",
+        r.text(u"CLAVE_HERRAMIENTA", 255, !change || r.has(u"CLAVE_HERRAMIENTA"), true));
     const Value fabricante = r.text(u"CLAVE_FABRICANTE", 255);
     if (!change || !fabricante.isNull()) put("CLAVE_FABRICANTE", u"CLAVE_FABRICANTE", fabricante);
     put("DESCRIPCION", u"DESCRIPCION", r.text(u"DESCRIPCION", 255, !change || r.has(u"DESCRIPCION")));
     put("ID_UNIDAD", u"ID_UNIDAD", r.optionalKey(u"ID_UNIDAD"));
-    // The editor's record names the classification ID_CLASIFICACIONES, the tool's own record ID_CLASIFICACION.
-    const QStringView clasificacion = r.has(u"ID_CLASIFICACIONES") ? u"ID_CLASIFICACIONES" : u"ID_CLASIFICACION";
+    // The editor's record names the classification ID_CLASIFICACIONES, the tool's own record
+    // ID_CLASIFICACION.
+    const QStringView clasificacion =
+        r.has(u"ID_CLASIFICACIONES") ? u"ID_CLASIFICACIONES" : u"ID_CLASIFICACION";
     put("ID_CLASIFICACION", clasificacion, r.optionalKey(clasificacion));
     put("ESPECIFICACIONES", u"ESPECIFICACIONES", r.text(u"ESPECIFICACIONES", 255));
     put("ID_IMAGEN", u"ID_IMAGEN", r.optionalKey(u"ID_IMAGEN"));
@@ -117,14 +117,18 @@ const Value* valueOf(const QList<std::pair<QString, Value>>& values, QStringView
 
 clsSrvHerramientas::clsSrvHerramientas(Database& db) : m_db(db) {}
 
-void clsSrvHerramientas::AsignaTextoProceso(const QString& texto) { m_textoProceso = texto; }
+void clsSrvHerramientas::AsignaTextoProceso(const QString& texto)
+{
+    m_textoProceso = texto;
+}
 
 const SqlFieldMap& clsSrvHerramientas::toolFields()
 {
     static const SqlFieldMap fields = [] {
         SqlFieldMap m;
         const auto tool = [&](const char* name, ColumnType type) {
-            m.insert(QString::fromLatin1(name), {QStringLiteral("CatHerramientas.") + QLatin1String(name), type});
+            m.insert(QString::fromLatin1(name),
+                     {QStringLiteral("CatHerramientas.") + QLatin1String(name), type});
         };
         tool("ID_HERRAMIENTA", ColumnType::Integer);
         tool("CLAVE_HERRAMIENTA", ColumnType::Text);
@@ -139,17 +143,20 @@ const SqlFieldMap& clsSrvHerramientas::toolFields()
         tool("PRECIO", ColumnType::Decimal);
         tool("EXISTENCIAS_ALMACEN", ColumnType::Decimal);
         tool("EXISTENCIAS_RESGUARDO", ColumnType::Decimal);
-        m.insert(QStringLiteral("EXISTENCIAS"), {QStringLiteral("CatHerramientas.EXISTENCIAS_ALMACEN"), ColumnType::Decimal});
-        m.insert(QStringLiteral("EXISTENCIAS_TOTALES"),
-                 {QStringLiteral("(CatHerramientas.EXISTENCIAS_ALMACEN + CatHerramientas.EXISTENCIAS_RESGUARDO)"),
-                  ColumnType::Decimal});
+        m.insert(QStringLiteral("EXISTENCIAS"),
+                 {QStringLiteral("CatHerramientas.EXISTENCIAS_ALMACEN"), ColumnType::Decimal});
+        m.insert(
+            QStringLiteral("EXISTENCIAS_TOTALES"),
+            {QStringLiteral("(CatHerramientas.EXISTENCIAS_ALMACEN + CatHerramientas.EXISTENCIAS_RESGUARDO)"),
+             ColumnType::Decimal});
         // The unit and classification by the list's names and by the table.field names of the filter builder;
         // the qualified names must be here, or "CatUnidades.DESCRIPCION" would fall back to the tool's own.
         const SqlField unidad{QStringLiteral("CatUnidades.DESCRIPCION"), ColumnType::Text};
         const SqlField clasificacion{QStringLiteral("CatClasificaciones.DESCRIPCION"), ColumnType::Text};
         m.insert(QStringLiteral("UNIDAD"), unidad);
         m.insert(QStringLiteral("CatUnidades.DESCRIPCION"), unidad);
-        m.insert(QStringLiteral("CatUnidades.ID_UNIDADES"), {QStringLiteral("CatUnidades.ID_UNIDADES"), ColumnType::Integer});
+        m.insert(QStringLiteral("CatUnidades.ID_UNIDADES"),
+                 {QStringLiteral("CatUnidades.ID_UNIDADES"), ColumnType::Integer});
         m.insert(QStringLiteral("CLASIFICACION"), clasificacion);
         m.insert(QStringLiteral("CatClasificaciones.DESCRIPCION"), clasificacion);
         m.insert(QStringLiteral("CatClasificaciones.ID_CLASIFICACIONES"),
@@ -173,15 +180,17 @@ namespace {
 void requireCatalogueRow(Database& db, const Value* id, const char* table, const char* idColumn, int message)
 {
     if (!id || id->isNull()) return;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(QLatin1String(idColumn), QLatin1String(table)) +
-                        forKeyShare(db.backend());
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(QLatin1String(idColumn), QLatin1String(table)) +
+        forKeyShare(db.backend());
     if (db.scalar(sql, {*id}, ColumnType::Integer).isNull()) throw ServiceError(message, {id->toString()});
 }
 
 void requireCatalogues(Database& db, const QList<std::pair<QString, Value>>& values)
 {
     requireCatalogueRow(db, valueOf(values, u"ID_UNIDAD"), "CatUnidades", "ID_UNIDADES", 2106);
-    requireCatalogueRow(db, valueOf(values, u"ID_CLASIFICACION"), "CatClasificaciones", "ID_CLASIFICACIONES", 2107);
+    requireCatalogueRow(db, valueOf(values, u"ID_CLASIFICACION"), "CatClasificaciones", "ID_CLASIFICACIONES",
+                        2107);
 }
 
 // A unique violation of the tool table can only be the key.
@@ -211,7 +220,8 @@ qint64 clsSrvHerramientas::AgregaHerramienta(const RecordSet& registro)
     requireCatalogues(m_db, values);
     qint64 id = 0;
     try {
-        id = m_db.insert(QStringLiteral("INSERT INTO CatHerramientas (%1) VALUES (%2)").arg(columns.join(u", "), marks.join(u", ")),
+        id = m_db.insert(QStringLiteral("INSERT INTO CatHerramientas (%1) VALUES (%2)")
+                             .arg(columns.join(u", "), marks.join(u", ")),
                          params, QStringLiteral("ID_HERRAMIENTA"));
     } catch (const ServiceError& e) {
         rethrowDuplicateKey(e, values);
@@ -220,22 +230,27 @@ qint64 clsSrvHerramientas::AgregaHerramienta(const RecordSet& registro)
     return id;
 }
 
-void clsSrvHerramientas::ModificaHerramienta(const RecordSet& registro, qint64 idHerramienta, const RecordSet* series)
+void clsSrvHerramientas::ModificaHerramienta(const RecordSet& registro, qint64 idHerramienta,
+                                             const RecordSet* series)
 {
     const HerramientasRegistro r(registro);
     const QList<std::pair<QString, Value>> values = toolValues(r, true);
 
     Transaction tx(m_db);
-    const RecordSet current = m_db.query(
-        QStringLiteral("SELECT CLAVE_HERRAMIENTA, SERIE, EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO FROM CatHerramientas "
-                       "WHERE ID_HERRAMIENTA = ?") + forUpdate(m_db.backend()),
-        {idHerramienta},
-        {{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 255}, {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
-         {QStringLiteral("EXISTENCIAS_ALMACEN"), ColumnType::Decimal, 0},
-         {QStringLiteral("EXISTENCIAS_RESGUARDO"), ColumnType::Decimal, 0}});
+    const RecordSet current =
+        m_db.query(QStringLiteral("SELECT CLAVE_HERRAMIENTA, SERIE, EXISTENCIAS_ALMACEN, "
+                                  "EXISTENCIAS_RESGUARDO FROM CatHerramientas "
+                                  "WHERE ID_HERRAMIENTA = ?") +
+                       forUpdate(m_db.backend()),
+                   {idHerramienta},
+                   {{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 255},
+                    {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
+                    {QStringLiteral("EXISTENCIAS_ALMACEN"), ColumnType::Decimal, 0},
+                    {QStringLiteral("EXISTENCIAS_RESGUARDO"), ColumnType::Decimal, 0}});
     if (current.recordCount() == 0) throw ServiceError(2104, {QString::number(idHerramienta)});
     const HerramientasSeries::Antes antes{current.valueAt(0, 0).toString(), current.valueAt(0, 1).toBool(),
-                                          current.valueAt(0, 2).toDecimal(), current.valueAt(0, 3).toDecimal()};
+                                          current.valueAt(0, 2).toDecimal(),
+                                          current.valueAt(0, 3).toDecimal()};
     requireCatalogues(m_db, values);
 
     HerramientasSeries::Cambio cambio;
@@ -253,9 +268,11 @@ void clsSrvHerramientas::ModificaHerramienta(const RecordSet& registro, qint64 i
             assignments << column + QStringLiteral(" = ?");
             params << v;
         }
-        params << idHerramienta;
+        const Value id(idHerramienta); // a named value: GCC misreads a temporary's copy as uninitialized
+        params.append(id);
         try {
-            m_db.execute(QStringLiteral("UPDATE CatHerramientas SET %1 WHERE ID_HERRAMIENTA = ?").arg(assignments.join(u", ")),
+            m_db.execute(QStringLiteral("UPDATE CatHerramientas SET %1 WHERE ID_HERRAMIENTA = ?")
+                             .arg(assignments.join(u", ")),
                          params);
         } catch (const ServiceError& e) {
             rethrowDuplicateKey(e, values);
@@ -269,22 +286,59 @@ RecordSet clsSrvHerramientas::ObtenHerramientas(const QString& filtro, int modo)
 {
     if (modo != 0 && modo != 1) throw ServiceError(2117, {QString::number(modo)});
     const SqlFragment condition = Condition(filtro).toSql(toolFields(), m_db.backend());
+    // Unit and classification names come from HerramientasNombres; the joins stay only for a filter that
+    // may name them.
+    QString sql = QStringLiteral(
+        "SELECT CatHerramientas.ID_HERRAMIENTA, CatHerramientas.CLAVE_HERRAMIENTA, "
+        "CatHerramientas.DESCRIPCION,"
+        " CatHerramientas.ID_UNIDAD, CatHerramientas.ID_CLASIFICACION, CatHerramientas.ID_IMAGEN,"
+        " CatHerramientas.SERIE, CatHerramientas.LOCALIZACION");
+    QList<Column> read = {ListColumns[0],
+                          ListColumns[1],
+                          ListColumns[2],
+                          {QStringLiteral("ID_UNIDAD"), ColumnType::Integer, 0},
+                          {QStringLiteral("ID_CLASIFICACION"), ColumnType::Integer, 0},
+                          ListColumns[5],
+                          ListColumns[6],
+                          ListColumns[7]};
     QList<Column> columns = ListColumns;
-    QString select = ListSelect;
     if (modo == 1) {
-        columns.append({QStringLiteral("EXISTENCIAS_TOTALES"), ColumnType::Decimal, 0});
-        select += QStringLiteral(", CatHerramientas.EXISTENCIAS_ALMACEN + CatHerramientas.EXISTENCIAS_RESGUARDO");
+        sql +=
+            QStringLiteral(", CatHerramientas.EXISTENCIAS_ALMACEN + CatHerramientas.EXISTENCIAS_RESGUARDO");
+        read.append({QStringLiteral("EXISTENCIAS_TOTALES"), ColumnType::Decimal, 0});
+        columns.append(read.last());
     }
-    return m_db.query(select + From + where(condition) + orderByKey(m_db.backend()), condition.params, columns);
+    sql += (condition.sql.isEmpty() ? QStringLiteral(" FROM CatHerramientas") : From) + where(condition) +
+           orderByKey(m_db.backend());
+
+    HerramientasNombres nombres(m_db, true);
+    RecordSet list(columns);
+    const int width = int(columns.size());
+    m_db.forEach(sql, condition.params, read, [&](const Value* v) {
+        std::vector<Value> row;
+        row.reserve(size_t(width));
+        row.push_back(v[0]);
+        row.push_back(v[1]);
+        row.push_back(v[2]);
+        row.push_back(nombres.unidad(v[3]));
+        row.push_back(nombres.clasificacion(v[4]));
+        for (int c = 5; c < width; ++c)
+            row.push_back(v[c]);
+        list.appendRow(std::move(row));
+    });
+    return list;
 }
 
 RecordSet clsSrvHerramientas::ObtenHerramienta(qint64 idHerramienta)
 {
     return m_db.query(
-        QStringLiteral("SELECT CatHerramientas.ID_HERRAMIENTA, CatHerramientas.ID_UNIDAD, CatHerramientas.ID_CLASIFICACION,"
-                       " CatUnidades.DESCRIPCION, CatClasificaciones.DESCRIPCION, CatHerramientas.CLAVE_HERRAMIENTA,"
-                       " CatHerramientas.CLAVE_FABRICANTE, CatHerramientas.DESCRIPCION, CatHerramientas.ESPECIFICACIONES,"
-                       " CatHerramientas.LOCALIZACION, CatHerramientas.SERIE, CatHerramientas.ID_IMAGEN") +
+        QStringLiteral(
+            "SELECT CatHerramientas.ID_HERRAMIENTA, CatHerramientas.ID_UNIDAD, "
+            "CatHerramientas.ID_CLASIFICACION,"
+            " CatUnidades.DESCRIPCION, CatClasificaciones.DESCRIPCION, CatHerramientas.CLAVE_HERRAMIENTA,"
+            " CatHerramientas.CLAVE_FABRICANTE, CatHerramientas.DESCRIPCION, "
+            "CatHerramientas.ESPECIFICACIONES,"
+            " CatHerramientas.LOCALIZACION, CatHerramientas.SERIE, CatHerramientas.ID_IMAGEN") +
             From + QStringLiteral(" WHERE CatHerramientas.ID_HERRAMIENTA = ?"),
         {idHerramienta}, ToolColumns);
 }
@@ -293,8 +347,10 @@ bool clsSrvHerramientas::EliminaHerramienta(qint64 idHerramienta, const QString&
 {
     Transaction tx(m_db);
     const RecordSet current = m_db.query(
-        QStringLiteral("SELECT CLAVE_HERRAMIENTA, EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO FROM CatHerramientas "
-                       "WHERE ID_HERRAMIENTA = ?") + forUpdate(m_db.backend()),
+        QStringLiteral(
+            "SELECT CLAVE_HERRAMIENTA, EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO FROM CatHerramientas "
+            "WHERE ID_HERRAMIENTA = ?") +
+            forUpdate(m_db.backend()),
         {idHerramienta},
         {{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 255},
          {QStringLiteral("EXISTENCIAS_ALMACEN"), ColumnType::Decimal, 0},
@@ -302,8 +358,9 @@ bool clsSrvHerramientas::EliminaHerramienta(qint64 idHerramienta, const QString&
     if (current.recordCount() == 0) return false;
     if (!clave.trimmed().isEmpty() && foldText(clave.trimmed()) != foldText(current.valueAt(0, 0).toString()))
         return false;
-    if (!current.valueAt(0, 1).toDecimal().isZero() || !current.valueAt(0, 2).toDecimal().isZero()) return false;
-    // Every table that names a tool: documents, holdings, units and packages.
+    if (!current.valueAt(0, 1).toDecimal().isZero() || !current.valueAt(0, 2).toDecimal().isZero())
+        return false;
+    // Every table that names a tool: documents, holdings, units, packages and the links of other databases.
     const bool used =
         m_db.scalar(QStringLiteral(
                         "SELECT CASE WHEN EXISTS (SELECT 1 FROM MovimientosDetalle WHERE ID_HERRAMIENTA = ?)"
@@ -311,8 +368,10 @@ bool clsSrvHerramientas::EliminaHerramienta(qint64 idHerramienta, const QString&
                         " OR EXISTS (SELECT 1 FROM DevolucionesDetalle WHERE ID_HERRAMIENTA = ?)"
                         " OR EXISTS (SELECT 1 FROM ExistenciasEmpleado WHERE ID_HERRAMIENTA = ?)"
                         " OR EXISTS (SELECT 1 FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ?)"
-                        " OR EXISTS (SELECT 1 FROM PaquetesHerramientas WHERE ID_HERRAMIENTA = ?) THEN 1 ELSE 0 END"),
-                    QList<Value>(6, Value(idHerramienta)), ColumnType::Integer)
+                        " OR EXISTS (SELECT 1 FROM PaquetesHerramientas WHERE ID_HERRAMIENTA = ?)"
+                        " OR EXISTS (SELECT 1 FROM LigasHerramientas WHERE ID_HERRAMIENTA = ?) THEN 1 ELSE 0 "
+                        "END"),
+                    QList<Value>(7, Value(idHerramienta)), ColumnType::Integer)
             .toInt64() != 0;
     if (used) return false;
     m_db.execute(QStringLiteral("DELETE FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {idHerramienta});
@@ -324,7 +383,8 @@ void clsSrvHerramientas::CambiaPrecio(qint64 idHerramienta, Decimal4 precio)
 {
     if (precio.isNegative()) throw ServiceError(2108, {precio.toPlainString()});
     Transaction tx(m_db);
-    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET PRECIO = ? WHERE ID_HERRAMIENTA = ?"), {precio, idHerramienta}) == 0)
+    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET PRECIO = ? WHERE ID_HERRAMIENTA = ?"),
+                     {precio, idHerramienta}) == 0)
         throw ServiceError(2104, {QString::number(idHerramienta)});
     tx.commit();
 }
@@ -332,14 +392,26 @@ void clsSrvHerramientas::CambiaPrecio(qint64 idHerramienta, Decimal4 precio)
 RecordSet clsSrvHerramientas::ObtenHerramientasExistencia(int modo)
 {
     if (modo != 0 && modo != 1) throw ServiceError(2117, {QString::number(modo)});
-    return m_db.query(
-        QStringLiteral("SELECT CatHerramientas.ID_HERRAMIENTA, CatHerramientas.CLAVE_HERRAMIENTA, CatHerramientas.DESCRIPCION,"
-                       " CatHerramientas.EXISTENCIAS_ALMACEN, CatUnidades.DESCRIPCION, CatHerramientas.SERIE,"
-                       " CatHerramientas.ID_IMAGEN FROM CatHerramientas"
-                       " LEFT JOIN CatUnidades ON CatUnidades.ID_UNIDADES = CatHerramientas.ID_UNIDAD") +
-            (modo == 1 ? QStringLiteral(" WHERE CatHerramientas.EXISTENCIAS_ALMACEN > 0") : QString()) +
+    HerramientasNombres nombres(m_db, false);
+    RecordSet list(StockColumns);
+    m_db.forEach(
+        QStringLiteral(
+            "SELECT ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, EXISTENCIAS_ALMACEN, ID_UNIDAD, SERIE,"
+            " ID_IMAGEN FROM CatHerramientas") +
+            (modo == 1 ? QStringLiteral(" WHERE EXISTENCIAS_ALMACEN > 0") : QString()) +
             orderByKey(m_db.backend()),
-        {}, StockColumns);
+        {},
+        {StockColumns[0],
+         StockColumns[1],
+         StockColumns[2],
+         StockColumns[3],
+         {QStringLiteral("ID_UNIDAD"), ColumnType::Integer, 0},
+         StockColumns[5],
+         StockColumns[6]},
+        [&](const Value* v) {
+            list.appendRow({v[0], v[1], v[2], v[3], nombres.unidad(v[4]), v[5], v[6]});
+        });
+    return list;
 }
 
 qint64 clsSrvHerramientas::QuitaImagenHerramientas(qint64 idImagen, const QString& nota)
@@ -347,8 +419,8 @@ qint64 clsSrvHerramientas::QuitaImagenHerramientas(qint64 idImagen, const QStrin
     m_textoProceso = nota;
     if (idImagen <= 0) return 0;
     Transaction tx(m_db);
-    const qint64 changed =
-        m_db.execute(QStringLiteral("UPDATE CatHerramientas SET ID_IMAGEN = NULL WHERE ID_IMAGEN = ?"), {idImagen});
+    const qint64 changed = m_db.execute(
+        QStringLiteral("UPDATE CatHerramientas SET ID_IMAGEN = NULL WHERE ID_IMAGEN = ?"), {idImagen});
     tx.commit();
     return changed;
 }

@@ -12,14 +12,16 @@
 //   workstations adding "ABC" and "abc" at once end with one tool; the other gets message 2100. Keys are
 //   stored without leading or trailing blanks; key and description are required.
 // - "No image" is NULL; an ID_IMAGEN of -1 (or 0) from an editor is stored as NULL.
-// - A tool with any history (movement, custody or return line, holdings, serial unit, package line,
-//   stock) is never deleted: EliminaHerramienta answers false and changes nothing.
+// - A tool with any history (movement, custody or return line, cancelled ones included, holdings, serial
+//   unit, package line, stock) or named by a linked database is never deleted: EliminaHerramienta answers
+//   false and changes nothing.
 // - Serial tracking (SERIE) changes only while nothing of the tool is in custody, and after a save that
 //   touches serial numbers a tracked tool has exactly one unit in the store per unit of stock in the
 //   store. See HerramientasSeries.h for what each flag of the editor's record does.
 //
-// Costs: a list is one statement with two joins (a key lookup per row); a save is a few statements.
-// Not thread-safe (neither is the connection).
+// Costs: a list is one statement over the tools (joined to units and classifications only when its
+// filter may name them) after one read of each of those two small catalogues (HerramientasNombres.h);
+// a save is a few statements. Not thread-safe (neither is the connection).
 
 #include "Database.h"
 #include "Decimal4.h"
@@ -55,7 +57,8 @@ public:
     // serial number rows the editor captured, or nullptr. Errors as AgregaHerramienta, and 2104 no such
     // tool, 2109 tracking changed while units are in custody, 2110 the tool's tracking was changed at
     // another workstation, 2111 to 2114 the serial numbers (HerramientasSeries.h). Nothing is saved then.
-    void ModificaHerramienta(const RecordSet& registro, qint64 idHerramienta, const RecordSet* series = nullptr);
+    void ModificaHerramienta(const RecordSet& registro, qint64 idHerramienta,
+                             const RecordSet* series = nullptr);
 
     // The list: ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, UNIDAD, CLASIFICACION, ID_IMAGEN, SERIE,
     // LOCALIZACION, and with `modo` 1 also EXISTENCIAS_TOTALES (store + custody). `filtro` is a condition

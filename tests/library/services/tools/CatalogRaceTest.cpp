@@ -30,16 +30,20 @@ TEST_P(CatalogRaceTest, SameKeyInAnotherCaseFromTwoWorkstations)
 
         // The first workstation is inside a longer unit of work when it adds them.
         db().begin();
-        tools->AgregaHerramienta(toolRecord(upper, QStringLiteral("Primera"), unidad(QStringLiteral("Pieza"))));
+        tools->AgregaHerramienta(
+            toolRecord(upper, QStringLiteral("Primera"), unidad(QStringLiteral("Pieza"))));
         employees->AgregaEmpleado(employeeRecord(nameUpper));
         int toolError = -1, employeeError = -1;
         std::thread other([&] {
-            toolError = errorOf([&] { secondTools.AgregaHerramienta(toolRecord(lower, QStringLiteral("Segunda"), 0)); });
+            toolError = errorOf(
+                [&] { secondTools.AgregaHerramienta(toolRecord(lower, QStringLiteral("Segunda"), 0)); });
             employeeError = errorOf([&] { secondEmployees.AgregaEmpleado(employeeRecord(nameLower)); });
         });
         QThread::msleep(150); // let the second one reach the index and wait there
-        if (race.firstCommits) db().commit();
-        else db().rollback();
+        if (race.firstCommits)
+            db().commit();
+        else
+            db().rollback();
         other.join();
 
         EXPECT_EQ(toolError, race.firstCommits ? 2100 : 0);
@@ -48,7 +52,8 @@ TEST_P(CatalogRaceTest, SameKeyInAnotherCaseFromTwoWorkstations)
         EXPECT_EQ(dump(tools->ObtenHerramientas(QStringLiteral("CLAVE_HERRAMIENTA = '%1'").arg(upper)),
                        {QStringLiteral("CLAVE_HERRAMIENTA")}),
                   winner.toStdString());
-        EXPECT_EQ(dump(employees->ObtenEmpleados(QStringLiteral("NOMBRE = '%1'").arg(nameLower)), {QStringLiteral("NOMBRE")}),
+        EXPECT_EQ(dump(employees->ObtenEmpleados(QStringLiteral("NOMBRE = '%1'").arg(nameLower)),
+                       {QStringLiteral("NOMBRE")}),
                   (race.firstCommits ? nameUpper : nameLower).toStdString());
     }
 }

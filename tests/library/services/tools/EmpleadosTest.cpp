@@ -21,15 +21,17 @@ TEST_P(EmpleadosTest, AddedEmployeeReadsBackInTheListAndTheEditor)
     EXPECT_EQ(dump(employees->ObtenEmpleados(QString(), 0)),
               std::to_string(ana) + " Ana      31 | " + std::to_string(id) +
                   " José Núñez  Mantenimiento  204 jnunez@example.com NULL");
-    EXPECT_EQ(dump(employees->ObtenEmpleado(id), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}), "José Núñez NULL");
+    EXPECT_EQ(dump(employees->ObtenEmpleado(id), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}),
+              "José Núñez NULL");
     EXPECT_EQ(employees->ObtenEmpleado(id + ana).recordCount(), 0);
     QStringList columns;
     const RecordSet one = employees->ObtenEmpleado(id);
     for (const Column& c : one.columns())
         columns << c.name + u':' + columnTypeName(c.type);
-    EXPECT_EQ(columns.join(u' ').toStdString(),
-              "ID_EMPLEADO:integer NOMBRE:text PUESTO:text DEPARTAMENTO:text TELEFONO_DIRECTO:text EXTENCION:text "
-              "CORREO_ELECTRONICO:text ID_IMAGEN:integer");
+    EXPECT_EQ(
+        columns.join(u' ').toStdString(),
+        "ID_EMPLEADO:integer NOMBRE:text PUESTO:text DEPARTAMENTO:text TELEFONO_DIRECTO:text EXTENCION:text "
+        "CORREO_ELECTRONICO:text ID_IMAGEN:integer");
     EXPECT_EQ(employees->ObtenImagenEmpleado(ana), 31);
     EXPECT_EQ(employees->ObtenImagenEmpleado(id), -1);
     EXPECT_EQ(employees->ObtenImagenEmpleado(999), -1);
@@ -40,19 +42,23 @@ TEST_P(EmpleadosTest, AddAndChangeRefuseWhatTheCatalogueCannotHold)
     const qint64 jose = addEmployee(QStringLiteral("José Núñez"));
     const qint64 ana = addEmployee(QStringLiteral("Ana"));
     const std::pair<QString, int> adds[] = {
-        {QStringLiteral("JOSÉ NÚÑEZ"), 2101}, {QStringLiteral("ana "), 2101}, {QStringLiteral("   "), 2102},
-        {QString(), 2102}, {QString(256, u'x'), 2103},
+        {QStringLiteral("JOSÉ NÚÑEZ"), 2101}, {QStringLiteral("ana "), 2101},
+        {QStringLiteral("   "), 2102},        {QString(), 2102},
+        {QString(256, u'x'), 2103},
     };
     for (const auto& [name, message] : adds)
-        EXPECT_EQ(errorOf([&] { employees->AgregaEmpleado(employeeRecord(name)); }), message) << name.toStdString();
+        EXPECT_EQ(errorOf([&] { employees->AgregaEmpleado(employeeRecord(name)); }), message)
+            << name.toStdString();
     // Accents count: "Jose Nunez" is another name.
     EXPECT_GT(employees->AgregaEmpleado(employeeRecord(QStringLiteral("Jose Nunez"))), 0);
     RecordSet tooLong = employeeRecord(QStringLiteral("Luis"));
     set(tooLong, QStringLiteral("CORREO_ELECTRONICO"), QString(256, u'a'));
     EXPECT_EQ(errorOf([&] { employees->AgregaEmpleado(tooLong); }), 2103);
 
-    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA")), jose); }), 2101);
-    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Pedro")), 999); }), 2105);
+    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA")), jose); }),
+              2101);
+    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Pedro")), 999); }),
+              2105);
     EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QString()), jose); }), 2102);
     // Changing only the case of one's own name is a change like any other.
     employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA"), QStringLiteral("Almacén")), ana);
@@ -60,13 +66,15 @@ TEST_P(EmpleadosTest, AddAndChangeRefuseWhatTheCatalogueCannotHold)
     RecordSet partial({{QStringLiteral("Puesto"), ColumnType::Text, 255}});
     partial.appendRow({Value(QStringLiteral("Jefe de turno"))});
     employees->ModificaEmpleado(partial, ana);
-    EXPECT_EQ(dump(employees->ObtenEmpleados(QString()), {QStringLiteral("NOMBRE"), QStringLiteral("PUESTO"), QStringLiteral("DEPARTAMENTO")}),
+    EXPECT_EQ(dump(employees->ObtenEmpleados(QString()),
+                   {QStringLiteral("NOMBRE"), QStringLiteral("PUESTO"), QStringLiteral("DEPARTAMENTO")}),
               "ANA Jefe de turno Almacén | Jose Nunez   | José Núñez  ");
 }
 
 TEST_P(EmpleadosTest, NamesWithQuotesPercentDashesAndSemicolonsAreOnlyText)
 {
-    const QStringList names = {QStringLiteral("O'Brien"), QStringLiteral("100% Ruiz"), QStringLiteral("Ana--María"),
+    const QStringList names = {QStringLiteral("O'Brien"), QStringLiteral("100% Ruiz"),
+                               QStringLiteral("Ana--María"),
                                QStringLiteral("x'; DELETE FROM CatHerrEmpleados; --")};
     for (const QString& name : names)
         addEmployee(name);
@@ -85,8 +93,10 @@ TEST_P(EmpleadosTest, NamesWithQuotesPercentDashesAndSemicolonsAreOnlyText)
     };
     for (const auto& [filter, rows] : filters)
         EXPECT_EQ(employees->ObtenEmpleados(QString::fromUtf8(filter)).recordCount(), rows) << filter;
-    for (const char* hostile : {"NOMBRE = 'x'; DELETE FROM CatHerrEmpleados", "NOMBRE = 'x' --", "SALARIO > 0"})
-        EXPECT_NE(errorOf([&] { employees->ExisteNombreEmpleado(QString::fromUtf8(hostile)); }), 0) << hostile;
+    for (const char* hostile :
+         {"NOMBRE = 'x'; DELETE FROM CatHerrEmpleados", "NOMBRE = 'x' --", "SALARIO > 0"})
+        EXPECT_NE(errorOf([&] { employees->ExisteNombreEmpleado(QString::fromUtf8(hostile)); }), 0)
+            << hostile;
     EXPECT_EQ(count(QStringLiteral("CatHerrEmpleados")), names.size());
 }
 
@@ -100,7 +110,8 @@ TEST_P(EmpleadosTest, DeleteRefusesAnyoneWhoHasOrHadCustody)
     };
     const Case cases[] = {
         {"a custody document", [&](qint64 e) { custodyLine(e, tool); }},
-        {"a return of what someone else was lent", [&](qint64 e) {
+        {"a return of what someone else was lent",
+         [&](qint64 e) {
              const qint64 other = addEmployee(QStringLiteral("Otro %1").arg(e));
              returnLine(e, custodyLine(other, tool), tool);
          }},
@@ -124,14 +135,16 @@ TEST_P(EmpleadosTest, DeleteRefusesAnyoneWhoHasOrHadCustody)
 
 TEST_P(EmpleadosTest, DeletedImageLeavesEveryEmployeeThatShowedIt)
 {
-    for (const auto& [name, image] : std::vector<std::pair<QString, int>>{{QStringLiteral("A"), 5}, {QStringLiteral("B"), 6}, {QStringLiteral("C"), 5}}) {
+    for (const auto& [name, image] : std::vector<std::pair<QString, int>>{
+             {QStringLiteral("A"), 5}, {QStringLiteral("B"), 6}, {QStringLiteral("C"), 5}}) {
         RecordSet r = employeeRecord(name);
         set(r, QStringLiteral("ID_IMAGEN"), image);
         employees->AgregaEmpleado(r);
     }
     EXPECT_EQ(employees->QuitaImagenEmpleados(5, QStringLiteral("Imagen eliminada")), 2);
-    EXPECT_EQ(dump(employees->ObtenEmpleados(QString()), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}),
-              "A NULL | B 6 | C NULL");
+    EXPECT_EQ(
+        dump(employees->ObtenEmpleados(QString()), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}),
+        "A NULL | B 6 | C NULL");
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(EmpleadosTest);

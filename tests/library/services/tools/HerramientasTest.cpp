@@ -1,6 +1,7 @@
 // The tool catalogue service: what the list, the editor and the document editors read, the refusals,
 // conditions that carry hostile text, and deletes that must never lose history.
 #include "Condition.h"
+#include "HerramientasNombres.h"
 #include "ServiceError.h"
 #include "ToolsFixture.h"
 
@@ -18,8 +19,10 @@ std::string columnsOf(const RecordSet& set)
 
 TEST_P(HerramientasTest, AddedToolReadsBackInTheListTheEditorAndTheDropDown)
 {
-    const qint64 pieza = unidad(QStringLiteral("Pieza")), manual = clasificacion(QStringLiteral("Herramienta manual"));
-    RecordSet record = toolRecord(QStringLiteral("  T-001 "), QStringLiteral("Llave española 12 mm"), pieza, manual, true);
+    const qint64 pieza = unidad(QStringLiteral("Pieza")),
+                 manual = clasificacion(QStringLiteral("Herramienta manual"));
+    RecordSet record =
+        toolRecord(QStringLiteral("  T-001 "), QStringLiteral("Llave española 12 mm"), pieza, manual, true);
     set(record, QStringLiteral("ESPECIFICACIONES"), QStringLiteral("Cromo-vanadio\nboca y estría"));
     set(record, QStringLiteral("LOCALIZACION"), QStringLiteral("Anaquel 3"));
     set(record, QStringLiteral("CLAVE_FABRICANTE"), QStringLiteral("TR-12"));
@@ -28,17 +31,21 @@ TEST_P(HerramientasTest, AddedToolReadsBackInTheListTheEditorAndTheDropDown)
     setStock(id, 3, 2);
 
     const RecordSet one = tools->ObtenHerramienta(id);
-    EXPECT_EQ(dump(one, {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("CLAVE_FABRICANTE"), QStringLiteral("UNIDAD"),
-                         QStringLiteral("CLASIFICACION"), QStringLiteral("LOCALIZACION"), QStringLiteral("SERIE"),
-                         QStringLiteral("ID_IMAGEN")}),
-              "T-001 TR-12 Pieza Herramienta manual Anaquel 3 true NULL");
+    EXPECT_EQ(
+        dump(one, {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("CLAVE_FABRICANTE"),
+                   QStringLiteral("UNIDAD"), QStringLiteral("CLASIFICACION"), QStringLiteral("LOCALIZACION"),
+                   QStringLiteral("SERIE"), QStringLiteral("ID_IMAGEN")}),
+        "T-001 TR-12 Pieza Herramienta manual Anaquel 3 true NULL");
     EXPECT_EQ(one.valueAt(0, one.fieldIndex(u"ID_UNIDAD")), Value(pieza));
     EXPECT_EQ(one.valueAt(0, one.fieldIndex(u"ID_CLASIFICACION")), Value(manual));
-    EXPECT_EQ(one.valueAt(0, one.fieldIndex(u"ESPECIFICACIONES")), Value(QStringLiteral("Cromo-vanadio\nboca y estría")));
+    EXPECT_EQ(one.valueAt(0, one.fieldIndex(u"ESPECIFICACIONES")),
+              Value(QStringLiteral("Cromo-vanadio\nboca y estría")));
 
     EXPECT_EQ(dump(tools->ObtenHerramientas(QString(), 1)),
-              std::to_string(id) + " T-001 Llave española 12 mm Pieza Herramienta manual NULL true Anaquel 3 5");
-    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(0)), std::to_string(id) + " T-001 Llave española 12 mm 3 Pieza true NULL");
+              std::to_string(id) +
+                  " T-001 Llave española 12 mm Pieza Herramienta manual NULL true Anaquel 3 5");
+    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(0)),
+              std::to_string(id) + " T-001 Llave española 12 mm 3 Pieza true NULL");
     EXPECT_EQ(tools->ObtenHerramienta(id + 100).recordCount(), 0);
 }
 
@@ -54,7 +61,8 @@ TEST_P(HerramientasTest, ListsDeclareTheSameColumnsOnEveryBackEnd)
          "ID_IMAGEN:integer SERIE:boolean LOCALIZACION:text EXISTENCIAS_TOTALES:decimal"},
         {tools->ObtenHerramienta(1),
          "ID_HERRAMIENTA:integer ID_UNIDAD:integer ID_CLASIFICACION:integer UNIDAD:text CLASIFICACION:text "
-         "CLAVE_HERRAMIENTA:text CLAVE_FABRICANTE:text DESCRIPCION:text ESPECIFICACIONES:text LOCALIZACION:text "
+         "CLAVE_HERRAMIENTA:text CLAVE_FABRICANTE:text DESCRIPCION:text ESPECIFICACIONES:text "
+         "LOCALIZACION:text "
          "SERIE:boolean ID_IMAGEN:integer"},
         {tools->ObtenHerramientasExistencia(0),
          "ID_HERRAMIENTA:integer CLAVE_HERRAMIENTA:text DESCRIPCION:text EXISTENCIAS:decimal UNIDAD:text "
@@ -70,7 +78,8 @@ TEST_P(HerramientasTest, ListsComeInFoldedKeyOrder)
 {
     for (const char* key : {"b-2", "Á-1", "a-9", "B-1", "10", "ñ"})
         addTool(QString::fromUtf8(key));
-    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()), {QStringLiteral("CLAVE_HERRAMIENTA")}), "10 | a-9 | B-1 | b-2 | Á-1 | ñ");
+    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()), {QStringLiteral("CLAVE_HERRAMIENTA")}),
+              "10 | a-9 | B-1 | b-2 | Á-1 | ñ");
     EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(), {QStringLiteral("CLAVE_HERRAMIENTA")}),
               "10 | a-9 | B-1 | b-2 | Á-1 | ñ");
 }
@@ -87,17 +96,23 @@ TEST_P(HerramientasTest, AddRefusesWhatTheCatalogueCannotHold)
         int message;
     };
     const Case cases[] = {
-        {"key in another case", [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("t-001")); }, 2100},
+        {"key in another case",
+         [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("t-001")); }, 2100},
         {"key with accents in another case",
          [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("ÑANDÚ-1")); }, 2100},
-        {"key with blanks around it", [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral(" T-001  ")); }, 2100},
-        {"blank key", [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("   ")); }, 2102},
+        {"key with blanks around it",
+         [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral(" T-001  ")); }, 2100},
+        {"blank key",
+         [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("   ")); }, 2102},
         {"null key", [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), Value()); }, 2102},
         {"blank description", [](RecordSet& r) { set(r, QStringLiteral("DESCRIPCION"), QString()); }, 2102},
-        {"key of 256 characters", [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QString(256, u'ñ')); }, 2103},
-        {"location of 51 characters", [](RecordSet& r) { set(r, QStringLiteral("LOCALIZACION"), QString(51, u'x')); }, 2103},
+        {"key of 256 characters",
+         [](RecordSet& r) { set(r, QStringLiteral("CLAVE_HERRAMIENTA"), QString(256, u'ñ')); }, 2103},
+        {"location of 51 characters",
+         [](RecordSet& r) { set(r, QStringLiteral("LOCALIZACION"), QString(51, u'x')); }, 2103},
         {"unit that does not exist", [](RecordSet& r) { set(r, QStringLiteral("ID_UNIDAD"), 9999); }, 2106},
-        {"classification that does not exist", [](RecordSet& r) { set(r, QStringLiteral("ID_CLASIFICACIONES"), 9999); }, 2107},
+        {"classification that does not exist",
+         [](RecordSet& r) { set(r, QStringLiteral("ID_CLASIFICACIONES"), 9999); }, 2107},
     };
     for (const Case& c : cases) {
         RecordSet record = toolRecord(QStringLiteral("T-NEW"), QStringLiteral("Nueva"), pieza);
@@ -109,7 +124,9 @@ TEST_P(HerramientasTest, AddRefusesWhatTheCatalogueCannotHold)
     RecordSet longest = toolRecord(QString(255, u'ñ'), QString(255, u'é'), pieza);
     set(longest, QStringLiteral("LOCALIZACION"), QString(50, u'á'));
     EXPECT_GT(tools->AgregaHerramienta(longest), 0);
-    EXPECT_EQ(errorOf([&] { tools->AgregaHerramienta(RecordSet(toolRecord(QString(), QString(), 0).columns())); }), 2115);
+    EXPECT_EQ(
+        errorOf([&] { tools->AgregaHerramienta(RecordSet(toolRecord(QString(), QString(), 0).columns())); }),
+        2115);
 }
 
 TEST_P(HerramientasTest, FilterNamesTheListFieldsAndTheTableFieldsOfTheFilterBuilder)
@@ -117,9 +134,12 @@ TEST_P(HerramientasTest, FilterNamesTheListFieldsAndTheTableFieldsOfTheFilterBui
     const qint64 pieza = unidad(QStringLiteral("Pieza")), juego = unidad(QStringLiteral("Juego"));
     const qint64 manual = clasificacion(QStringLiteral("Herramienta manual")),
                  medicion = clasificacion(QStringLiteral("Instrumento de medición"));
-    const qint64 a = tools->AgregaHerramienta(toolRecord(QStringLiteral("A"), QStringLiteral("Martillo de bola"), pieza, manual));
-    tools->AgregaHerramienta(toolRecord(QStringLiteral("B"), QStringLiteral("Juego de dados"), juego, manual, true));
-    const qint64 c = tools->AgregaHerramienta(toolRecord(QStringLiteral("C"), QStringLiteral("Calibrador"), pieza, medicion));
+    const qint64 a = tools->AgregaHerramienta(
+        toolRecord(QStringLiteral("A"), QStringLiteral("Martillo de bola"), pieza, manual));
+    tools->AgregaHerramienta(
+        toolRecord(QStringLiteral("B"), QStringLiteral("Juego de dados"), juego, manual, true));
+    const qint64 c = tools->AgregaHerramienta(
+        toolRecord(QStringLiteral("C"), QStringLiteral("Calibrador"), pieza, medicion));
     // A tool whose own description is a unit's name tells the two DESCRIPCION fields apart.
     tools->AgregaHerramienta(toolRecord(QStringLiteral("D"), QStringLiteral("Juego"), 0));
     setStock(a, 4, 1);
@@ -159,14 +179,15 @@ TEST_P(HerramientasTest, KeysWithQuotesPercentDashesAndSemicolonsAreOnlyText)
     for (const QString& key : keys) {
         const QString condition = QStringLiteral("CLAVE_HERRAMIENTA = ") + quoteLiteral(key);
         EXPECT_TRUE(tools->ExisteClaveHerramienta(condition)) << key.toStdString();
-        EXPECT_TRUE(tools->ExisteClaveHerramienta(QStringLiteral("CLAVE_HERRAMIENTA = ") + quoteLiteral(key.toLower())))
+        EXPECT_TRUE(tools->ExisteClaveHerramienta(QStringLiteral("CLAVE_HERRAMIENTA = ") +
+                                                  quoteLiteral(key.toLower())))
             << key.toStdString();
         EXPECT_EQ(tools->ObtenHerramientas(condition).recordCount(), 1) << key.toStdString();
     }
     const std::pair<const char*, bool> lookups[] = {
-        {"CLAVE_HERRAMIENTA = 'O''BRIEN '", false},   // blanks count in a condition
-        {"CLAVE_HERRAMIENTA = '50'", false},          // % is a character outside LIKE
-        {"CLAVE_HERRAMIENTA = 'A'", false},           // -- is not a comment inside a text
+        {"CLAVE_HERRAMIENTA = 'O''BRIEN '", false}, // blanks count in a condition
+        {"CLAVE_HERRAMIENTA = '50'", false},        // % is a character outside LIKE
+        {"CLAVE_HERRAMIENTA = 'A'", false},         // -- is not a comment inside a text
         {"CLAVE_HERRAMIENTA = 'X'''", false},
         {"CLAVE_HERRAMIENTA = '1'", false},
         {"CLAVE_HERRAMIENTA LIKE 'x''; drop%'", true}, // LIKE still works on such text
@@ -194,9 +215,9 @@ TEST_P(HerramientasTest, ChangeWritesTheRecordAndKeepsWhatItDoesNotCarry)
     RecordSet change = toolRecord(QStringLiteral("t-001"), QStringLiteral("Broca 1/4"), caja);
     set(change, QStringLiteral("CLAVE_FABRICANTE"), Value());
     tools->ModificaHerramienta(change, id);
-    EXPECT_EQ(dump(tools->ObtenHerramienta(id), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("CLAVE_FABRICANTE"),
-                                                 QStringLiteral("DESCRIPCION"), QStringLiteral("UNIDAD"),
-                                                 QStringLiteral("ID_IMAGEN")}),
+    EXPECT_EQ(dump(tools->ObtenHerramienta(id),
+                   {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("CLAVE_FABRICANTE"),
+                    QStringLiteral("DESCRIPCION"), QStringLiteral("UNIDAD"), QStringLiteral("ID_IMAGEN")}),
               "t-001 FAB-9 Broca 1/4 Caja NULL");
 
     // A record with only some fields changes only those.
@@ -205,17 +226,28 @@ TEST_P(HerramientasTest, ChangeWritesTheRecordAndKeepsWhatItDoesNotCarry)
     partial.setValue(0, QStringLiteral("Cajón 7"));
     partial.update();
     tools->ModificaHerramienta(partial, id);
-    EXPECT_EQ(dump(tools->ObtenHerramienta(id), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION"),
-                                                 QStringLiteral("LOCALIZACION")}),
-              "t-001 Broca 1/4 Cajón 7");
+    EXPECT_EQ(
+        dump(tools->ObtenHerramienta(id), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION"),
+                                           QStringLiteral("LOCALIZACION")}),
+        "t-001 Broca 1/4 Cajón 7");
 
-    EXPECT_EQ(errorOf([&] { tools->ModificaHerramienta(toolRecord(QStringLiteral("T-001"), QStringLiteral("X"), pieza), other); }),
+    EXPECT_EQ(errorOf([&] {
+                  tools->ModificaHerramienta(toolRecord(QStringLiteral("T-001"), QStringLiteral("X"), pieza),
+                                             other);
+              }),
               2100);
-    EXPECT_EQ(errorOf([&] { tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral("X"), pieza), 999); }),
+    EXPECT_EQ(errorOf([&] {
+                  tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral("X"), pieza),
+                                             999);
+              }),
               2104);
-    EXPECT_EQ(errorOf([&] { tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral(" "), pieza), id); }),
+    EXPECT_EQ(errorOf([&] {
+                  tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral(" "), pieza),
+                                             id);
+              }),
               2102);
-    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION")}),
+    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()),
+                   {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION")}),
               "t-001 Broca 1/4 | T-002 Herramienta");
 }
 
@@ -230,7 +262,8 @@ TEST_P(HerramientasTest, DeleteRefusesEveryToolWithHistoryAndLosesNothing)
     const Case cases[] = {
         {"a movement line", [&](qint64 t) { movementLine(t); }},
         {"a custody line", [&](qint64 t) { custodyLine(employee, t); }},
-        {"a returned custody line", [&](qint64 t) {
+        {"a returned custody line",
+         [&](qint64 t) {
              const qint64 line = custodyLine(employee, t);
              returnLine(employee, line, t);
          }},
@@ -238,6 +271,13 @@ TEST_P(HerramientasTest, DeleteRefusesEveryToolWithHistoryAndLosesNothing)
         {"a serial unit", [&](qint64 t) { unit(t, QStringLiteral("S-1")); }},
         {"a package line", [&](qint64 t) { packageLine(t); }},
         {"stock in store", [&](qint64 t) { setStock(t, 1); }},
+        {"a linked database that uses it",
+         [&](qint64 t) {
+             db().execute(
+                 QStringLiteral(
+                     "INSERT INTO LigasHerramientas (CLAVE_UNICA_DB, ID_HERRAMIENTA) VALUES ('{otra}', ?)"),
+                 {t});
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -261,18 +301,22 @@ TEST_P(HerramientasTest, PriceChangeAndStockDropDown)
     setStock(a, 0, 3);
     setStock(b, 2);
     tools->CambiaPrecio(a, Decimal4::fromRaw(1234567));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECIO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {a}, ColumnType::Decimal),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECIO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {a},
+                          ColumnType::Decimal),
               Value(Decimal4::fromRaw(1234567)));
     tools->CambiaPrecio(a, Decimal4());
     EXPECT_EQ(errorOf([&] { tools->CambiaPrecio(a, Decimal4::fromRaw(-1)); }), 2108);
     EXPECT_EQ(errorOf([&] { tools->CambiaPrecio(999, Decimal4::fromInt(1)); }), 2104);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECIO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {a}, ColumnType::Decimal),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECIO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {a},
+                          ColumnType::Decimal),
               Value(Decimal4()));
 
     // Mode 0 lists every tool, mode 1 those with stock in the store (custody does not count).
-    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(0), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("EXISTENCIAS")}),
+    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(0),
+                   {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("EXISTENCIAS")}),
               "A 0 | B 2");
-    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(1), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("EXISTENCIAS")}),
+    EXPECT_EQ(dump(tools->ObtenHerramientasExistencia(1),
+                   {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("EXISTENCIAS")}),
               "B 2");
 }
 
@@ -287,9 +331,21 @@ TEST_P(HerramientasTest, DeletedImageLeavesEveryToolThatShowedIt)
     }
     EXPECT_EQ(tools->QuitaImagenHerramientas(7, QStringLiteral("Imagen eliminada: Martillo")), 2);
     EXPECT_EQ(tools->TextoProceso(), QStringLiteral("Imagen eliminada: Martillo"));
-    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()), {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("ID_IMAGEN")}),
+    EXPECT_EQ(dump(tools->ObtenHerramientas(QString()),
+                   {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("ID_IMAGEN")}),
               "A NULL | B NULL | C 8 | D NULL");
     EXPECT_EQ(tools->QuitaImagenHerramientas(-1, QString()), 0);
+}
+
+TEST_P(HerramientasTest, ListNamesAUnitAddedAfterTheNamesWereRead)
+{
+    HerramientasNombres nombres(db(), true);
+    const qint64 nueva = db().insert(QStringLiteral("INSERT INTO CatUnidades (DESCRIPCION) VALUES ('Galón')"),
+                                     {}, QStringLiteral("ID_UNIDADES"));
+    EXPECT_EQ(nombres.unidad(Value(nueva)), Value(QStringLiteral("Galón")));
+    EXPECT_EQ(nombres.unidad(Value(unidad(QStringLiteral("Pieza")))), Value(QStringLiteral("Pieza")));
+    EXPECT_EQ(nombres.clasificacion(Value()), Value());
+    EXPECT_EQ(nombres.clasificacion(Value(qint64(9999))), Value());
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(HerramientasTest);

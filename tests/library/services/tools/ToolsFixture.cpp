@@ -72,82 +72,102 @@ void ToolsFixture::set(RecordSet& record, const QString& field, const Value& v)
 
 qint64 ToolsFixture::unidad(const QString& descripcion)
 {
-    return db().scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = ?"), {descripcion},
-                       ColumnType::Integer)
+    return db()
+        .scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = ?"), {descripcion},
+                ColumnType::Integer)
         .toInt64();
 }
 
 qint64 ToolsFixture::clasificacion(const QString& descripcion)
 {
-    return db().scalar(QStringLiteral("SELECT ID_CLASIFICACIONES FROM CatClasificaciones WHERE DESCRIPCION = ?"),
-                       {descripcion}, ColumnType::Integer)
+    return db()
+        .scalar(QStringLiteral("SELECT ID_CLASIFICACIONES FROM CatClasificaciones WHERE DESCRIPCION = ?"),
+                {descripcion}, ColumnType::Integer)
         .toInt64();
 }
 
 qint64 ToolsFixture::addTool(const QString& clave, const QString& descripcion, bool serie)
 {
-    return tools->AgregaHerramienta(toolRecord(clave, descripcion, unidad(QStringLiteral("Pieza")), -1, serie));
+    return tools->AgregaHerramienta(
+        toolRecord(clave, descripcion, unidad(QStringLiteral("Pieza")), -1, serie));
 }
 
-qint64 ToolsFixture::addEmployee(const QString& nombre) { return employees->AgregaEmpleado(employeeRecord(nombre)); }
+qint64 ToolsFixture::addEmployee(const QString& nombre)
+{
+    return employees->AgregaEmpleado(employeeRecord(nombre));
+}
 
 void ToolsFixture::setStock(qint64 idHerramienta, int almacen, int resguardo)
 {
-    db().execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = ?, EXISTENCIAS_RESGUARDO = ? "
-                                "WHERE ID_HERRAMIENTA = ?"),
-                 {Decimal4::fromInt(almacen), Decimal4::fromInt(resguardo), idHerramienta});
+    db().execute(
+        QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = ?, EXISTENCIAS_RESGUARDO = ? "
+                       "WHERE ID_HERRAMIENTA = ?"),
+        {Decimal4::fromInt(almacen), Decimal4::fromInt(resguardo), idHerramienta});
 }
 
 qint64 ToolsFixture::movementLine(qint64 idHerramienta)
 {
-    const qint64 master = db().insert(
-        QStringLiteral("INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA, MONTO) VALUES (1, 1, -1, ?, 0)"),
-        {QDate(2024, 3, 1)}, QStringLiteral("ID_MASTERMOVIMIENTO"));
-    return db().insert(QStringLiteral("INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) "
-                                      "VALUES (?, 1, ?, ?)"),
-                       {master, idHerramienta, Decimal4::fromInt(1)}, QStringLiteral("ID_DETALLEMOV"));
+    const qint64 master = db().insert(QStringLiteral("INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, "
+                                                     "ID_USUARIO, FECHA, MONTO) VALUES (1, 1, -1, ?, 0)"),
+                                      {QDate(2024, 3, 1)}, QStringLiteral("ID_MASTERMOVIMIENTO"));
+    return db().insert(
+        QStringLiteral(
+            "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) "
+            "VALUES (?, 1, ?, ?)"),
+        {master, idHerramienta, Decimal4::fromInt(1)}, QStringLiteral("ID_DETALLEMOV"));
 }
 
 qint64 ToolsFixture::custodyLine(qint64 idEmpleado, qint64 idHerramienta)
 {
-    const qint64 doc = db().insert(QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
-                                                  "VALUES (1, ?, ?, -1, 1)"),
-                                   {QDate(2024, 3, 2), idEmpleado}, QStringLiteral("DOCUMENTO"));
-    return db().insert(QStringLiteral("INSERT INTO ResguardosDetalle (DOCUMENTO, TIPO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) "
-                                      "VALUES (?, 1, 1, ?, ?)"),
-                       {doc, idHerramienta, Decimal4::fromInt(1)}, QStringLiteral("ID_DETALLERESG"));
+    const qint64 doc = db().insert(
+        QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
+                       "VALUES (1, ?, ?, -1, 1)"),
+        {QDate(2024, 3, 2), idEmpleado}, QStringLiteral("DOCUMENTO"));
+    return db().insert(
+        QStringLiteral(
+            "INSERT INTO ResguardosDetalle (DOCUMENTO, TIPO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) "
+            "VALUES (?, 1, 1, ?, ?)"),
+        {doc, idHerramienta, Decimal4::fromInt(1)}, QStringLiteral("ID_DETALLERESG"));
 }
 
 void ToolsFixture::returnLine(qint64 idEmpleado, qint64 idDetalleResg, qint64 idHerramienta)
 {
-    const qint64 doc = db().insert(QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
-                                                  "VALUES (2, ?, ?, -1, 4)"),
-                                   {QDate(2024, 3, 3), idEmpleado}, QStringLiteral("DOCUMENTO"));
-    db().insert(QStringLiteral("INSERT INTO DevolucionesDetalle (DOCUMENTO, TIPO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD) "
+    const qint64 doc = db().insert(
+        QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
+                       "VALUES (2, ?, ?, -1, 4)"),
+        {QDate(2024, 3, 3), idEmpleado}, QStringLiteral("DOCUMENTO"));
+    db().insert(QStringLiteral("INSERT INTO DevolucionesDetalle (DOCUMENTO, TIPO, PARTIDA, ID_DETALLERESG, "
+                               "ID_HERRAMIENTA, CANTIDAD) "
                                "VALUES (?, 2, 1, ?, ?, ?)"),
                 {doc, idDetalleResg, idHerramienta, Decimal4::fromInt(1)}, QStringLiteral("ID_DETALLEDEV"));
 }
 
 void ToolsFixture::holdings(qint64 idEmpleado, qint64 idHerramienta, int balance)
 {
-    db().execute(QStringLiteral("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES (?, ?, ?)"),
-                 {idEmpleado, idHerramienta, Decimal4::fromInt(balance)});
+    db().execute(
+        QStringLiteral(
+            "INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES (?, ?, ?)"),
+        {idEmpleado, idHerramienta, Decimal4::fromInt(balance)});
 }
 
 qint64 ToolsFixture::unit(qint64 idHerramienta, const QString& serie, int ubicacion, qint64 idEmpleado)
 {
-    return db().insert(QStringLiteral("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION, ID_EMPLEADO) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {idHerramienta, serie, ubicacion, idEmpleado > 0 ? Value(idEmpleado) : Value()},
-                       QStringLiteral("ID_SERIE"));
+    return db().insert(
+        QStringLiteral("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION, ID_EMPLEADO) "
+                       "VALUES (?, ?, ?, ?)"),
+        {idHerramienta, serie, ubicacion, idEmpleado > 0 ? Value(idEmpleado) : Value()},
+        QStringLiteral("ID_SERIE"));
 }
 
 void ToolsFixture::packageLine(qint64 idHerramienta)
 {
-    const qint64 package = db().insert(QStringLiteral("INSERT INTO CatPaquetes (DESCRIPCION) VALUES ('Kit de prueba')"), {},
-                                       QStringLiteral("ID_PAQUETE"));
-    db().execute(QStringLiteral("INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES (?, ?, ?)"),
-                 {package, idHerramienta, Decimal4::fromInt(2)});
+    const qint64 package =
+        db().insert(QStringLiteral("INSERT INTO CatPaquetes (DESCRIPCION) VALUES ('Kit de prueba')"), {},
+                    QStringLiteral("ID_PAQUETE"));
+    db().execute(
+        QStringLiteral(
+            "INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES (?, ?, ?)"),
+        {package, idHerramienta, Decimal4::fromInt(2)});
 }
 
 qint64 ToolsFixture::count(const QString& table)
@@ -158,9 +178,12 @@ qint64 ToolsFixture::count(const QString& table)
 std::string ToolsFixture::units(qint64 idHerramienta)
 {
     QStringList out;
-    db().forEach(QStringLiteral("SELECT SERIE_DESC, UBICACION FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? ORDER BY ID_SERIE"),
-                 {idHerramienta},
-                 {{QStringLiteral("SERIE_DESC"), ColumnType::Text, 30}, {QStringLiteral("UBICACION"), ColumnType::Integer, 0}},
-                 [&](const Value* v) { out << v[0].toString() + u'@' + v[1].toString(); });
+    db().forEach(
+        QStringLiteral(
+            "SELECT SERIE_DESC, UBICACION FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? ORDER BY ID_SERIE"),
+        {idHerramienta},
+        {{QStringLiteral("SERIE_DESC"), ColumnType::Text, 30},
+         {QStringLiteral("UBICACION"), ColumnType::Integer, 0}},
+        [&](const Value* v) { out << v[0].toString() + u'@' + v[1].toString(); });
     return out.join(u' ').toStdString();
 }

@@ -30,7 +30,8 @@ protected:
     qint64 unidad(const QString& descripcion);
     qint64 clasificacion(const QString& descripcion);
 
-    qint64 addTool(const QString& clave, const QString& descripcion = QStringLiteral("Herramienta"), bool serie = false);
+    qint64 addTool(const QString& clave, const QString& descripcion = QStringLiteral("Herramienta"),
+                   bool serie = false);
     qint64 addEmployee(const QString& nombre);
 
     // Stock as the library keeps it (store, custody).
