@@ -33,7 +33,9 @@ const QList<Column>& columnas()
 }
 
 // Custody lines (one per unit handed over for serial-numbered tools), then return lines; `%1` and `%2`
-// are the conditions that pick the employee or the tool in each half.
+// are the conditions that pick the employee or the tool in each half. The kind and the cancellation
+// mark are written +m.TIPO and +m.CANCELADO so that no index on them tempts SQLite's planner into
+// walking every document instead of the tool's lines or the employee's documents.
 const QString Consulta = QStringLiteral(
     "SELECT m.FOLIO, m.FECHA, 1, e.NOMBRE, t.CLAVE_HERRAMIENTA, t.DESCRIPCION, un.DESCRIPCION, "
     "CASE WHEN s.ID_SERIE IS NULL THEN d.CANTIDAD_RESGUARDO ELSE 10000 END, NULL, "
@@ -45,7 +47,7 @@ const QString Consulta = QStringLiteral(
     "LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD "
     "LEFT JOIN ResguardosSeries s ON s.ID_DETALLERESG = d.ID_DETALLERESG "
     "LEFT JOIN SeriesHerramienta u ON u.ID_SERIE = s.ID_SERIE "
-    "WHERE %1 AND m.TIPO = 1 AND m.CANCELADO = 0 "
+    "WHERE %1 AND +m.TIPO = 1 AND +m.CANCELADO = 0 "
     "UNION ALL "
     "SELECT m.FOLIO, m.FECHA, 2, e.NOMBRE, t.CLAVE_HERRAMIENTA, t.DESCRIPCION, un.DESCRIPCION, NULL, "
     "v.CANTIDAD, "
@@ -56,7 +58,7 @@ const QString Consulta = QStringLiteral(
     "JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO "
     "LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD "
     "LEFT JOIN SeriesHerramienta u ON u.ID_SERIE = v.ID_SERIE "
-    "WHERE %2 AND m.TIPO = 2 AND m.CANCELADO = 0 "
+    "WHERE %2 AND +m.TIPO = 2 AND +m.CANCELADO = 0 "
     "ORDER BY 2, 3, 1, 18, 11");
 
 } // namespace

@@ -356,7 +356,7 @@ RecordSet clsSrvResguardos::ObtenResguardosHerramienta(qint64 idHerramienta)
                        "d.CANTIDAD_DEVUELTA, m.ESTATUS "
                        "FROM ResguardosDetalle d JOIN ResguardosMaster m ON m.DOCUMENTO = d.DOCUMENTO "
                        "JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO "
-                       "WHERE d.ID_HERRAMIENTA = ? AND m.TIPO = 1 AND m.CANCELADO = 0 AND "
+                       "WHERE d.ID_HERRAMIENTA = ? AND +m.TIPO = 1 AND +m.CANCELADO = 0 AND "
                        "d.CANTIDAD_DEVUELTA < d.CANTIDAD_RESGUARDO "
                        "ORDER BY m.FOLIO, d.PARTIDA");
     Transaction tx(m_db);
@@ -370,7 +370,7 @@ qint64 clsSrvResguardos::CuentaResguardosHerramienta(qint64 idHerramienta)
     return m_db
         .scalar(QStringLiteral("SELECT count(*) FROM ResguardosDetalle d JOIN ResguardosMaster m ON "
                                "m.DOCUMENTO = d.DOCUMENTO "
-                               "WHERE d.ID_HERRAMIENTA = ? AND m.CANCELADO = 0 AND d.CANTIDAD_DEVUELTA < "
+                               "WHERE d.ID_HERRAMIENTA = ? AND +m.CANCELADO = 0 AND d.CANTIDAD_DEVUELTA < "
                                "d.CANTIDAD_RESGUARDO"),
                 {idHerramienta}, ColumnType::Integer)
         .toInt64();
