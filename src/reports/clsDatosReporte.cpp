@@ -214,6 +214,6 @@ void clsDatosReporte::m_clsReport_ObtieneDatosSeleccion(const QString& TableName
         clsCatalogoReportes catalogo(db);
         m_reporte->AgregaTabla(catalogo.EjecutaConsultaReporte(texto(fila, "SENTENCIA_SQL"), texto(fila, "SENTENCIA_SQL_WHERE"),
                                                                texto(fila, "SENTENCIA_SQL_SORT"), Filtro),
-                               texto(fila, "SUBREPORTE").trimmed(), 0);
+                               texto(fila, "SUBREPORTE").trimmed().isEmpty() ? nombre : texto(fila, "SUBREPORTE").trimmed(), 0);
     }
 }
