@@ -26,8 +26,8 @@
 //   where they were. A custody document against which units came back cannot be cancelled (cancel those
 //   returns first); a return whose units have left the store since cannot be cancelled either. A
 //   return's write-off is cancelled with it.
-// Failures throw ServiceError (messages 2250 to 2274, and the ledger's 2200 to 2206); nothing is
-// written then.
+// Failures throw ServiceError (messages 2250 to 2273, the ledger's 2200 to 2206, and the movement
+// save's for a write-off it refuses); nothing is written then.
 //
 // Costs: a save is a few indexed statements per line; the lists are one statement each, on indexes.
 // Not thread-safe (neither is the connection).
