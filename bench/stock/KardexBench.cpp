@@ -133,10 +133,19 @@ int main(int argc, char* argv[])
         for (qint64 tool : tools)
             sink = sink + qint64(reference.kardex(tool).size());
     });
-    const double oursBusiest = StockBench::medianMs(
-        [&] { sink = sink + movimientos.ObtenKardexHerramienta(busiest).recordCount(); });
-    const double theirsBusiest =
-        StockBench::medianMs([&] { sink = sink + qint64(reference.kardex(busiest).size()); });
+    // One call takes microseconds: each sample times a few hundred calls.
+    constexpr int Calls = 300;
+    const double oursBusiest = StockBench::medianMs([&] {
+                                   for (int i = 0; i < Calls; ++i)
+                                       sink =
+                                           sink + movimientos.ObtenKardexHerramienta(busiest).recordCount();
+                               }) /
+                               Calls;
+    const double theirsBusiest = StockBench::medianMs([&] {
+                                     for (int i = 0; i < Calls; ++i)
+                                         sink = sink + qint64(reference.kardex(busiest).size());
+                                 }) /
+                                 Calls;
     const int busiestRows = movimientos.ObtenKardexHerramienta(busiest).recordCount();
 
     const double n = double(tools.size());
