@@ -1,6 +1,7 @@
 #include "ScreenFactory.h"
 
 #include "ListScreen.h"
+#include "frmCatHerramienta.h"
 
 QString ScreenFactory::screenName(int module)
 {
@@ -31,10 +32,13 @@ QString ScreenFactory::screenName(int module)
 
 ListScreen* ShellScreenFactory::createListScreen(int module, const ScreenContext& context)
 {
-    // Each screen joins here as its subsystem lands (frmCatHerramienta for module 1 …).
-    Q_UNUSED(module);
-    Q_UNUSED(context);
-    return nullptr;
+    // Each screen joins here as its subsystem lands.
+    switch (module) {
+    case 1:
+        return new frmCatHerramienta(context);
+    default:
+        return nullptr;
+    }
 }
 
 bool ShellScreenFactory::execModalScreen(int module, const ScreenContext& context, QWidget* parent)

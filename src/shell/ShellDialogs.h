@@ -18,6 +18,12 @@ public:
     // Tells the user that the screen `screen` is not available yet.
     void notAvailable(const QString& screen);
 
+    bool frmSeries(qint64 idHerramienta, int proceso, RecordSet& series) override;
+    void frmSeriesConsulta(qint64 idHerramienta) override;
+    void frmCatImagenesConsulta(qint64 idImagen) override;
+    qint64 frmCatImagenesSelecciona(QByteArray& imagen) override;
+    void frmVisorImagen(qint64 idImagen) override;
+
 private:
     modErrYMsg& m_messages;
 };

@@ -1,0 +1,52 @@
+#pragma once
+// CatalogsFixture: a migrated SQLite crib in a temporary folder under the list screen fixture, a Dialogs
+// that records what the catalogue screens open and answers as the test says, and helpers to add tools.
+
+#include "Dialogs.h"
+#include "ListScreenFixture.h"
+#include "RecordSet.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+class RecordingDialogs : public Dialogs
+{
+public:
+    struct Llamada
+    {
+        QString pantalla;
+        qint64 id = 0;
+        int proceso = 0;
+        bool operator==(const Llamada&) const = default;
+    };
+
+    bool frmSeries(qint64 idHerramienta, int proceso, RecordSet& series) override;
+    void frmSeriesConsulta(qint64 idHerramienta) override { llamadas.append({QStringLiteral("series"), idHerramienta, 3}); }
+    void frmCatImagenesConsulta(qint64 idImagen) override { llamadas.append({QStringLiteral("imagen"), idImagen, 0}); }
+    qint64 frmCatImagenesSelecciona(QByteArray& imagen) override;
+    void frmVisorImagen(qint64 idImagen) override { llamadas.append({QStringLiteral("visor"), idImagen, 0}); }
+
+    QList<Llamada> llamadas;
+    // What the serial number screen does with the rows it is given, and whether it reports a change.
+    std::function<bool(RecordSet&)> alEditarSeries = [](RecordSet&) { return false; };
+    qint64 imagenElegida = -1;
+};
+
+class CatalogsFixture : public ::testing::Test
+{
+protected:
+    CatalogsFixture();
+
+    ScreenContext context();
+    // A tool with unit "Pieza"; returns its id.
+    qint64 herramienta(const QString& clave, const QString& descripcion, bool serie = false,
+                       qint64 idImagen = -1, const QString& clasificacion = {});
+    qint64 unidad(const QString& descripcion);
+    qint64 clasificacion(const QString& descripcion);
+    // The keys of the rows of a record set in its current order.
+    static QStringList claves(RecordSet& rs);
+
+    ListScreenFixture f;
+    RecordingDialogs dialogs;
+    Database& db() { return *f.db; }
+};
