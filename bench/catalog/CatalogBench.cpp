@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <libpq-fe.h>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -27,7 +29,7 @@ namespace {
 constexpr int Tools = 50000;
 constexpr int Units = 40;
 constexpr int Classifications = 30;
-constexpr int Repeats = 7;
+constexpr int Repeats = 11;
 constexpr int RowsPerInsert = 100; // SQLite 3.15 binds at most 999 values per statement
 
 // The statements the service runs (ObtenHerramientas with an empty filter, ObtenHerramientasExistencia 0).
@@ -66,17 +68,29 @@ struct StockRow
     std::optional<long long> image;
 };
 
-template <typename F> double medianMs(F&& work)
+double elapsedMs(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Medians of the two, run in turn so that both meet the same load of a shared machine.
+std::pair<double, double> medianPairMs(const std::function<void()>& ours,
+                                       const std::function<void()>& reference)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < Repeats; ++i) {
+        a.push_back(elapsedMs(ours));
+        b.push_back(elapsedMs(reference));
+    }
+    return {median(a), median(b)};
 }
 
 // Units, classifications and tools; some tools without unit or classification, a tenth with serial
@@ -249,18 +263,22 @@ void measure(Database& db, const char* backend, RawList&& rawList, RawStock&& ra
     clsSrvHerramientas tools(db);
     int rows = 0;
     size_t rawRows = 0;
-    double ours =
-        medianMs([&] { rows = clsSrvHerramientas(db).ObtenHerramientas(QString(), 0).recordCount(); });
-    double reference = medianMs([&] { rawRows = rawList().size(); });
+    auto [ours, reference] =
+        medianPairMs([&] { rows = clsSrvHerramientas(db).ObtenHerramientas(QString(), 0).recordCount(); },
+                     [&] { rawRows = rawList().size(); });
     report("herramientas", backend, ours, reference, rows, rawRows);
-    ours = medianMs([&] { rows = clsSrvHerramientas(db).ObtenHerramientasExistencia(0).recordCount(); });
-    reference = medianMs([&] { rawRows = rawStock().size(); });
+    std::tie(ours, reference) =
+        medianPairMs([&] { rows = clsSrvHerramientas(db).ObtenHerramientasExistencia(0).recordCount(); },
+                     [&] { rawRows = rawStock().size(); });
     report("existencia", backend, ours, reference, rows, rawRows);
     // A filtered list, for the record: the filter builder's table.field on the unit.
-    const double filtered = medianMs([&] {
-        rows =
-            tools.ObtenHerramientas(QStringLiteral("CatUnidades.DESCRIPCION = 'Unidad 7'"), 1).recordCount();
-    });
+    std::vector<double> times;
+    for (int i = 0; i < Repeats; ++i)
+        times.push_back(elapsedMs([&] {
+            rows = tools.ObtenHerramientas(QStringLiteral("CatUnidades.DESCRIPCION = 'Unidad 7'"), 1)
+                       .recordCount();
+        }));
+    const double filtered = median(times);
     std::printf("TIME catalog_herramientas_filtro_%s %.1f (%d rows)\n", backend, filtered, rows);
 }
 

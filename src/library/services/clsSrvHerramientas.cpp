@@ -314,9 +314,10 @@ RecordSet clsSrvHerramientas::ObtenHerramientas(const QString& filtro, int modo)
     HerramientasNombres nombres(m_db, true);
     RecordSet list(columns);
     const int width = int(columns.size());
+    std::vector<Value> row; // one buffer for every row: appendRow moves the values out, not the buffer
+    row.reserve(size_t(width));
     m_db.forEach(sql, condition.params, read, [&](const Value* v) {
-        std::vector<Value> row;
-        row.reserve(size_t(width));
+        row.clear();
         row.push_back(v[0]);
         row.push_back(v[1]);
         row.push_back(v[2]);
@@ -394,6 +395,8 @@ RecordSet clsSrvHerramientas::ObtenHerramientasExistencia(int modo)
     if (modo != 0 && modo != 1) throw ServiceError(2117, {QString::number(modo)});
     HerramientasNombres nombres(m_db, false);
     RecordSet list(StockColumns);
+    std::vector<Value> row;
+    row.reserve(size_t(StockColumns.size()));
     m_db.forEach(
         QStringLiteral(
             "SELECT ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, EXISTENCIAS_ALMACEN, ID_UNIDAD, SERIE,"
@@ -409,7 +412,10 @@ RecordSet clsSrvHerramientas::ObtenHerramientasExistencia(int modo)
          StockColumns[5],
          StockColumns[6]},
         [&](const Value* v) {
-            list.appendRow({v[0], v[1], v[2], v[3], nombres.unidad(v[4]), v[5], v[6]});
+            row.clear();
+            for (int c = 0; c < 7; ++c)
+                row.push_back(c == 4 ? nombres.unidad(v[c]) : v[c]);
+            list.appendRow(std::move(row));
         });
     return list;
 }
