@@ -28,7 +28,7 @@ class clsSrvEmpleados
 public:
     explicit clsSrvEmpleados(Database& db);
 
-    // The text naming what the next save or delete does (kept as the detail of the errors it raises).
+    // The catalogued text naming what the next save or delete does; kept and read back by TextoProceso.
     void AsignaTextoProceso(const QString& texto);
     const QString& TextoProceso() const { return m_textoProceso; }
 

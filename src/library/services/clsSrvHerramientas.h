@@ -1,8 +1,10 @@
 #pragma once
 // clsSrvHerramientas: the tool catalogue service (CatHerramientas with its unit and classification).
 //
-// Each operation is one transaction on the connection it was given. Lists come back as record sets with
-// declared columns, the same on both back ends, ordered by the folded key (code point order). Conditions
+// Each save or delete is one transaction on the connection it was given; a read is one statement over the
+// tools (a list first reads the unit and classification names, HerramientasNombres.h). Lists come back as
+// record sets with declared columns, the same on both back ends, ordered by the folded key (code point
+// order). Conditions
 // (list filters, the existence check) go through Condition with the fields of toolFields(): the list's
 // record set names (UNIDAD, CLASIFICACION …) and the table.field spellings the filter builder hands over
 // ("CatUnidades.DESCRIPCION"); nothing a user typed reaches the SQL text.
@@ -36,7 +38,7 @@ class clsSrvHerramientas
 public:
     explicit clsSrvHerramientas(Database& db);
 
-    // The text naming what the next save or delete does (kept as the detail of the errors it raises).
+    // The catalogued text naming what the next save or delete does; kept and read back by TextoProceso.
     void AsignaTextoProceso(const QString& texto);
     const QString& TextoProceso() const { return m_textoProceso; }
 
