@@ -7,6 +7,7 @@
 #include "Ui.h"
 #include "clsSrvHerramientas.h"
 #include "clsSrvLigas.h"
+#include "frmMovHerramienta.h"
 #include "modErrYMsg.h"
 
 #include <QTableView>
@@ -180,10 +181,13 @@ QString frmCatHerramienta::valorFila(const QString& campo) const
 
 frmCatHerramienta::ResultadoEditor frmCatHerramienta::abreEditor(int modo, qint64 idHerramienta)
 {
-    Q_UNUSED(modo);
-    Q_UNUSED(idHerramienta);
-    context().messages.showMessage(MsgNoDisponible, 64, {QStringLiteral("frmMovHerramienta")});
-    return {};
+    frmMovHerramienta editor(context(), this);
+    editor.gTipoProceso = modo;
+    editor.glngIDActivo = idHerramienta;
+    if (modo == CmdConsultar) editor.grecActive = &recordSet();
+    editor.inicia();
+    context().ui.exec(editor);
+    return {editor.gUvoCambios, editor.glngIDActivo};
 }
 
 bool frmCatHerramienta::abreFiltro(QString& formState, QString& condition)

@@ -3,8 +3,12 @@
 #include "CatalogsFixture.h"
 #include "clsSrvLigas.h"
 #include "frmCatHerramienta.h"
+#include "frmMovHerramienta.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableView>
 
@@ -170,6 +174,59 @@ TEST_F(frmCatHerramientaTest, AfterAnEditTheSavedToolIsCurrent)
     EXPECT_EQ(s->aperturas, (QList<std::pair<int, qint64>>{{1, idB}, {0, -1}}));
     EXPECT_EQ(s->recordSet().recordCount(), 3);
     EXPECT_EQ(claveActual(*s), QStringLiteral("C"));
+}
+
+} // namespace
+
+namespace {
+
+class frmMovHerramientaTest : public CatalogsFixture
+{
+};
+
+TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelectsTheTool)
+{
+    herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
+    herramienta(QStringLiteral("Z"), QStringLiteral("Zapapico"));
+    frmCatHerramienta lista(context());
+    lista.load();
+    f.ui.answerExecAs<frmMovHerramienta>([](frmMovHerramienta& d) {
+           d.txtClave->setText(QStringLiteral("M-1"));
+           d.cmdAceptar->click(); // no description: 508, the dialog stays
+           d.txtDescripcion->setText(QStringLiteral("Martillo"));
+           d.cboUnidad->setCurrentIndex(d.cboUnidad->findText(QStringLiteral("Pieza")));
+           d.cmdAceptar->click();
+           return d.result();
+       })
+        .answerMessage(MsgButton::Ok, QStringLiteral("Faltan datos"));
+    lista.gClickBotton(frmCatHerramienta::CmdAgregar);
+    lista.runPendingCommand();
+    EXPECT_EQ(lista.recordSet().recordCount(), 3);
+    EXPECT_EQ(lista.recordSet().value(u"CLAVE_HERRAMIENTA").toString(), QStringLiteral("M-1"));
+}
+
+TEST_F(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
+{
+    herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
+    herramienta(QStringLiteral("B"), QStringLiteral("Broca"));
+    frmCatHerramienta lista(context());
+    lista.load();
+    QStringList vistas;
+    f.ui.answerExecAs<frmMovHerramienta>([&vistas](frmMovHerramienta& d) {
+        vistas << d.txtClave->text();
+        EXPECT_FALSE(d.txtClave->isEnabled());
+        d.cmdAnterior->click();
+        d.cmdSiguiente->click();
+        vistas << d.txtClave->text();
+        d.cmdSiguiente->click();
+        vistas << d.txtClave->text();
+        d.cmdAceptar->click();
+        return d.result();
+    });
+    lista.gClickBotton(frmCatHerramienta::CmdConsultar);
+    lista.runPendingCommand();
+    EXPECT_EQ(vistas, (QStringList{"A", "B", "B"}));
+    EXPECT_EQ(f.ui.beeps(), 2) << "before the first and past the last";
 }
 
 } // namespace

@@ -1,0 +1,250 @@
+#include "frmMovHerramienta.h"
+
+#include "Dialogs.h"
+#include "RecordSet.h"
+#include "Ui.h"
+#include "clsSrvCatalogos.h"
+#include "modErrYMsg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int SeccionHerramientas = 1;
+constexpr int SeccionPrincipal = 10;
+constexpr int TxtProceso = 10;
+constexpr int TipoUnidades = 1;
+constexpr int TipoClasificaciones = 2;
+
+QString sinAmpersand(QString t)
+{
+    return t.remove(u'&');
+}
+
+void eligeId(QComboBox* lista, qint64 id)
+{
+    lista->setCurrentIndex(id < 0 ? -1 : lista->findData(id));
+}
+
+qint64 idElegido(const QComboBox* lista)
+{
+    const QVariant v = lista->currentData();
+    return lista->currentIndex() < 0 || !v.isValid() ? -1 : v.toLongLong();
+}
+
+} // namespace
+
+frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("frmMovHerramienta"));
+    const modErrYMsg& m = context.messages;
+    auto t = [&m](int n, int s) { return m.text(n, s); };
+
+    txtClave = new QLineEdit(this);
+    txtDescripcion = new QLineEdit(this);
+    cboUnidad = new QComboBox(this);
+    cboClasificacion = new QComboBox(this);
+    txtEspecificaciones = new QPlainTextEdit(this);
+    txtLocalizacion = new QLineEdit(this);
+    chkPedirNumeroDeSerie = new QCheckBox(sinAmpersand(t(2353, SeccionHerramientas)), this);
+    cmdModifiSeries = new QPushButton(t(2353, SeccionHerramientas), this);
+    cmdAceptar = new QPushButton(t(2354, SeccionHerramientas), this);
+    cmdOtro = new QPushButton(t(2355, SeccionHerramientas), this);
+    cmdCancelar = new QPushButton(t(2356, SeccionHerramientas), this);
+    cmdAnterior = new QPushButton(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), this);
+    cmdSiguiente = new QPushButton(QIcon::fromTheme(QStringLiteral("go-next")), QString(), this);
+    txtClave->setMaxLength(255);
+    txtDescripcion->setMaxLength(255);
+    txtLocalizacion->setMaxLength(50);
+
+    auto* form = new QFormLayout;
+    form->addRow(t(5, SeccionHerramientas), txtClave);
+    form->addRow(t(6, SeccionHerramientas), txtDescripcion);
+    form->addRow(t(7, SeccionHerramientas), cboUnidad);
+    form->addRow(t(4, SeccionHerramientas), cboClasificacion);
+    form->addRow(t(2350, SeccionHerramientas), txtLocalizacion);
+    form->addRow(t(2357, SeccionHerramientas), txtEspecificaciones);
+    auto* serie = new QHBoxLayout;
+    serie->addWidget(chkPedirNumeroDeSerie);
+    serie->addWidget(cmdModifiSeries);
+    form->addRow(serie);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdAnterior);
+    botones->addWidget(cmdSiguiente);
+    botones->addStretch(1);
+    botones->addWidget(cmdAceptar);
+    botones->addWidget(cmdOtro);
+    botones->addWidget(cmdCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(botones);
+
+    cmdAceptar->setDefault(true);
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
+    connect(cmdOtro, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdModifiSeries, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdModifiSeries"), [&] { modificaSeries(); }); });
+    connect(chkPedirNumeroDeSerie, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_mostrando) trap(QStringLiteral("chkPedirNumeroDeSerie"), [&] { serieCambiada(on); });
+    });
+    connect(cmdAnterior, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAnterior"), [&] { navega(-1); }); });
+    connect(cmdSiguiente, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdSiguiente"), [&] { navega(1); }); });
+}
+
+frmMovHerramienta::~frmMovHerramienta() = default;
+
+void frmMovHerramienta::trap(const QString& source, const std::function<void()>& body)
+{
+    m_context.messages.trap(QStringLiteral("frmMovHerramienta.") + source, body);
+}
+
+void frmMovHerramienta::llenaLista(QComboBox* lista, int tipo)
+{
+    clsSrvCatalogos srv(m_context.database);
+    RecordSet rs = srv.ObtenCatalogo(tipo, 0);
+    const QString campoId = tipo == TipoUnidades ? QStringLiteral("ID_UNIDADES") : QStringLiteral("ID_CLASIFICACIONES");
+    lista->clear();
+    for (rs.moveFirst(); !rs.isEof(); rs.moveNext())
+        lista->addItem(rs.value(u"DESCRIPCION").toString(), rs.value(campoId).toInt64());
+    lista->setCurrentIndex(-1);
+}
+
+void frmMovHerramienta::inicia()
+{
+    trap(QStringLiteral("Form_Load"), [&] {
+        const int titulo = gTipoProceso == 0 ? 20 : gTipoProceso == 1 ? 21 : 23;
+        setWindowTitle(sinAmpersand(m_context.messages.text(titulo, SeccionPrincipal)) + u' ' +
+                       m_context.messages.text(80, SeccionPrincipal));
+        llenaLista(cboUnidad, TipoUnidades);
+        llenaLista(cboClasificacion, TipoClasificaciones);
+        m_editor = std::make_unique<EditorHerramienta>(m_context.database, gTipoProceso);
+        const bool consulta = gTipoProceso == 3;
+        cmdAnterior->setVisible(consulta);
+        cmdSiguiente->setVisible(consulta);
+        cmdOtro->setVisible(gTipoProceso == 0);
+        cmdModifiSeries->setEnabled(false);
+        if (gTipoProceso != 0) {
+            CamposHerramienta c;
+            if (m_editor->lee(glngIDActivo, c)) muestra(c);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(txtClave), static_cast<QWidget*>(txtDescripcion),
+                           static_cast<QWidget*>(txtLocalizacion), static_cast<QWidget*>(cboUnidad),
+                           static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
+            w->setEnabled(!consulta);
+        txtEspecificaciones->setReadOnly(consulta);
+    });
+}
+
+void frmMovHerramienta::muestra(const CamposHerramienta& c)
+{
+    const QScopedValueRollback<bool> guard(m_mostrando, true);
+    txtClave->setText(c.clave);
+    txtDescripcion->setText(c.descripcion);
+    txtEspecificaciones->setPlainText(c.especificaciones);
+    txtLocalizacion->setText(c.localizacion);
+    eligeId(cboUnidad, c.idUnidad);
+    eligeId(cboClasificacion, c.idClasificacion);
+    chkPedirNumeroDeSerie->setChecked(c.serie);
+    cmdModifiSeries->setEnabled(c.serie);
+    m_idImagen = c.idImagen;
+}
+
+CamposHerramienta frmMovHerramienta::campos() const
+{
+    CamposHerramienta c;
+    c.clave = txtClave->text();
+    c.descripcion = txtDescripcion->text();
+    c.especificaciones = txtEspecificaciones->toPlainText();
+    c.localizacion = txtLocalizacion->text();
+    c.idUnidad = idElegido(cboUnidad);
+    c.idClasificacion = idElegido(cboClasificacion);
+    c.idImagen = m_idImagen;
+    c.serie = chkPedirNumeroDeSerie->isChecked();
+    return c;
+}
+
+void frmMovHerramienta::guarda(bool otro)
+{
+    if (!m_editor) return;
+    if (gTipoProceso == 3) {
+        accept();
+        return;
+    }
+    const auto r = m_editor->guarda(campos(), m_context.messages.text(TxtProceso, SeccionHerramientas));
+    if (!r.guardado) {
+        m_context.messages.showMessage(r.mensaje, MsgStyle::Exclamation,
+                                       r.argumento.isEmpty() ? QStringList{} : QStringList{r.argumento});
+        using Foco = EditorHerramienta::Foco;
+        if (r.foco == Foco::Clave) txtClave->setFocus();
+        else if (r.foco == Foco::Descripcion) txtDescripcion->setFocus();
+        else if (r.foco == Foco::Unidad) cboUnidad->setFocus();
+        return;
+    }
+    gUvoCambios = true;
+    glngIDActivo = m_editor->idActivo();
+    if (!otro) {
+        accept();
+        return;
+    }
+    // The next tool starts empty; the editor is made anew so the next save is an add.
+    m_editor = std::make_unique<EditorHerramienta>(m_context.database, 0);
+    muestra(CamposHerramienta{});
+    txtClave->setFocus();
+}
+
+void frmMovHerramienta::modificaSeries()
+{
+    if (gTipoProceso == 3) {
+        m_context.dialogs.frmSeriesConsulta(glngIDActivo);
+        return;
+    }
+    if (gTipoProceso != 1 || !chkPedirNumeroDeSerie->isChecked()) return;
+    const int mensaje = m_editor->preparaSeries();
+    if (mensaje != 0) {
+        m_context.messages.showMessage(mensaje, MsgStyle::Exclamation);
+        return;
+    }
+    if (m_context.dialogs.frmSeries(glngIDActivo, 2, m_editor->series())) m_editor->marcaSeriesModificadas();
+}
+
+void frmMovHerramienta::serieCambiada(bool nuevo)
+{
+    if (gTipoProceso != 1) return;
+    bool capturaAhora = false;
+    const int mensaje = m_editor->cambiaSerie(nuevo, capturaAhora);
+    if (mensaje != 0) {
+        m_context.messages.showMessage(mensaje, MsgStyle::Exclamation);
+        const QScopedValueRollback<bool> guard(m_mostrando, true);
+        chkPedirNumeroDeSerie->setChecked(!nuevo);
+        return;
+    }
+    if (capturaAhora) modificaSeries();
+    else cmdModifiSeries->setEnabled(nuevo);
+}
+
+void frmMovHerramienta::navega(int paso)
+{
+    if (!grecActive || grecActive->recordCount() == 0) return;
+    const int destino = grecActive->absolutePosition() + paso;
+    if (destino < 0 || destino >= grecActive->recordCount()) {
+        m_context.ui.beep();
+        return;
+    }
+    grecActive->setAbsolutePosition(destino);
+    const qint64 id = grecActive->value(u"ID_HERRAMIENTA").toInt64();
+    CamposHerramienta c;
+    if (m_editor->lee(id, c)) {
+        glngIDActivo = id;
+        muestra(c);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// frmMovHerramienta: the modal tool editor — add a tool, change one, or look at one and page through the
+// list with previous/next.
+//
+// The caller sets the mode (gTipoProceso: 0 add, 1 modify, 3 query), the tool (glngIDActivo) and, for
+// query, the list's record set (grecActive), calls inicia(), and runs it through the Ui port; afterwards
+// gUvoCambios tells whether something was saved and glngIDActivo names the tool to select. The checks and
+// the saving live in EditorHerramienta; this class holds the widgets and shows the messages. Every
+// handler traps its errors and reports them; the dialog stays as it was.
+
+#include "EditorHerramienta.h"
+#include "ScreenContext.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RecordSet;
+
+class frmMovHerramienta : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmMovHerramienta(const ScreenContext& context, QWidget* parent = nullptr);
+    ~frmMovHerramienta() override;
+
+    int gTipoProceso = 0;
+    qint64 glngIDActivo = -1;
+    RecordSet* grecActive = nullptr;
+    bool gUvoCambios = false;
+
+    // Fills the lists and, for modify and query, shows the tool.
+    void inicia();
+
+    QLineEdit* txtClave;
+    QLineEdit* txtDescripcion;
+    QComboBox* cboUnidad;
+    QComboBox* cboClasificacion;
+    QPlainTextEdit* txtEspecificaciones;
+    QLineEdit* txtLocalizacion;
+    QCheckBox* chkPedirNumeroDeSerie;
+    QPushButton* cmdModifiSeries;
+    QPushButton* cmdAceptar;
+    QPushButton* cmdOtro;
+    QPushButton* cmdCancelar;
+    QPushButton* cmdAnterior;
+    QPushButton* cmdSiguiente;
+
+private:
+    void guarda(bool otro);
+    void muestra(const CamposHerramienta& c);
+    CamposHerramienta campos() const;
+    void llenaLista(QComboBox* lista, int tipo);
+    void modificaSeries();
+    void serieCambiada(bool nuevo);
+    void navega(int paso);
+    void trap(const QString& source, const std::function<void()>& body);
+
+    ScreenContext m_context;
+    std::unique_ptr<EditorHerramienta> m_editor;
+    qint64 m_idImagen = -1;
+    bool m_mostrando = false;
+};
