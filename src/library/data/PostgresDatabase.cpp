@@ -72,7 +72,7 @@ Value readCell(const char* s, int len, ColumnType type)
         return d ? Value(Decimal4::fromRaw(d->rounded(0).raw() / Decimal4::Scale)) : Value();
     }
     case ColumnType::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(s, std::min(len, 10)), Qt::ISODate);
+        const QDate d = isoDateFromText(s, len);
         return d.isValid() ? Value(d) : Value();
     }
     case ColumnType::Text:
@@ -279,11 +279,10 @@ RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params
     RecordSet set(columns);
     const int rows = PQntuples(r);
     set.reserve(rows);
+    std::vector<Value> values(n); // refilled for every row: appendRow moves the values out, not the vector
     for (int i = 0; i < rows; ++i) {
-        std::vector<Value> values;
-        values.reserve(n);
         for (int c = 0; c < n; ++c)
-            values.push_back(PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type));
+            values[c] = PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
         set.appendRow(std::move(values));
     }
     set.moveFirst();

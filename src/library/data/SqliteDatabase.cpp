@@ -32,21 +32,6 @@ bool isIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-// Dates are kept as YYYY-MM-DD text; parsed by hand because this runs once per cell.
-QDate parseIsoDate(const unsigned char* s, int n)
-{
-    if (n < 10 || s[4] != '-' || s[7] != '-') return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(s), n), Qt::ISODate);
-    auto digits = [&](int from, int count) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (s[i] < '0' || s[i] > '9') return -1;
-            v = v * 10 + (s[i] - '0');
-        }
-        return v;
-    };
-    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
-}
-
 Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
 {
     const int storage = sqlite3_column_type(stmt, i);
@@ -61,8 +46,8 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
         if (storage == SQLITE_FLOAT) return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
         return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
     case ColumnType::Date: {
-        const unsigned char* text = sqlite3_column_text(stmt, i);
-        const QDate d = parseIsoDate(text, sqlite3_column_bytes(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const QDate d = isoDateFromText(text, sqlite3_column_bytes(stmt, i));
         return d.isValid() ? Value(d) : Value();
     }
     case ColumnType::Text: {
@@ -235,10 +220,9 @@ RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, 
 {
     RecordSet result(columns);
     const int n = int(columns.size());
+    std::vector<Value> row(n); // refilled for every row: appendRow moves the values out, not the vector
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
-        std::vector<Value> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.push_back(readCell(stmt, i, columns[i].type));
+        for (int i = 0; i < n; ++i) row[i] = readCell(stmt, i, columns[i].type);
         result.appendRow(std::move(row));
     });
     result.moveFirst();

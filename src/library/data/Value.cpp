@@ -1,5 +1,18 @@
 #include "Value.h"
 
+QDate isoDateFromText(const char* s, qsizetype n)
+{
+    if (!s || n < 10 || s[4] != '-' || s[7] != '-') return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (s[i] < '0' || s[i] > '9') return {};
+            parts[p] = parts[p] * 10 + (s[i] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 QString columnTypeName(ColumnType type)
 {
     switch (type) {

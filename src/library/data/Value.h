@@ -17,6 +17,10 @@
 
 enum class ColumnType : quint8 { Integer, Boolean, Decimal, Date, Text, Bytes };
 
+// A YYYY-MM-DD date (anything after the tenth character is ignored, as a time of day); an invalid date
+// for anything else. Parsed by hand: the back ends call it once per date cell.
+QDate isoDateFromText(const char* text, qsizetype length);
+
 // Name of the type as used in messages and files: "integer", "boolean", "decimal", "date", "text", "bytes".
 QString columnTypeName(ColumnType type);
 
