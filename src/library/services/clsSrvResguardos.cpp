@@ -6,6 +6,8 @@
 #include "ResguardosGuarda.h"
 #include "ServiceError.h"
 
+#include <QHash>
+
 using namespace ResguardosCampos;
 
 namespace {
@@ -150,22 +152,52 @@ RecordSet clsSrvResguardos::ObtenListaResguardos(int tipo, const QString& filtro
 {
     requiereTipo(tipo);
     const SqlFragment condicion = Condition(filtro).toSql(listFields(), m_db.backend());
+    // The employee's name and address come from one read of the employees, shared by all their rows:
+    // a list of years names the same few thousand people tens of thousands of times. The documents'
+    // statement joins the employees only when the condition names their fields.
     QString sql =
-        QStringLiteral(
-            "SELECT m.FOLIO, m.TIPO, -1, m.FECHA, m.ID_EMPLEADO, e.NOMBRE, m.REFERENCIA, m.FECHA_LIMITE, "
-            "m.ID_USUARIO, m.MONTO, m.OBSERVACION, %1, m.ESTATUS, e.CORREO_ELECTRONICO "
-            "FROM ResguardosMaster m JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO "
-            "WHERE m.TIPO = ? AND m.CANCELADO = 0")
+        QStringLiteral("SELECT m.FOLIO, m.TIPO, m.FECHA, m.ID_EMPLEADO, m.REFERENCIA, m.FECHA_LIMITE, "
+                       "m.ID_USUARIO, m.MONTO, m.OBSERVACION, %1, m.ESTATUS FROM ResguardosMaster m ")
             .arg(NotasExpr);
+    if (!condicion.sql.isEmpty())
+        sql += QStringLiteral("JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO ");
+    sql += QStringLiteral("WHERE m.TIPO = ? AND m.CANCELADO = 0");
     QList<Value> params = {qint64(tipo)};
     if (!condicion.sql.isEmpty()) {
         sql += QStringLiteral(" AND (%1)").arg(condicion.sql);
         params += condicion.params;
     }
     sql += QStringLiteral(" ORDER BY m.FOLIO");
+    static const QList<Column> leidas = {
+        col("FOLIO", ColumnType::Integer),      col("TIPO", ColumnType::Integer),
+        col("FECHA", ColumnType::Date),         col("ID_EMPLEADO", ColumnType::Integer),
+        col("REFERENCIA", ColumnType::Text),    col("FECHA_LIMITE", ColumnType::Date),
+        col("ID_USUARIO", ColumnType::Integer), col("MONTO", ColumnType::Decimal),
+        col("OBSERVACION", ColumnType::Text),   col("TIENE_OBSERVACIONES", ColumnType::Boolean),
+        col("ESTATUS", ColumnType::Integer),
+    };
+
     Transaction tx(m_db);
-    RecordSet lista = m_db.query(sql, params, master());
+    QHash<qint64, std::pair<Value, Value>> empleados;
+    m_db.forEach(QStringLiteral("SELECT ID_EMPLEADO, NOMBRE, CORREO_ELECTRONICO FROM CatHerrEmpleados"), {},
+                 {col("ID_EMPLEADO", ColumnType::Integer), col("NOMBRE", ColumnType::Text),
+                  col("CORREO_ELECTRONICO", ColumnType::Text)},
+                 [&](const Value* v) {
+                     empleados.insert(v[0].toInt64(), {v[1], v[2]});
+                 });
+    RecordSet lista(master());
+    // At most the documents of the kind: one count on the number index, no growing as rows come.
+    lista.reserve(m_db.scalar(QStringLiteral("SELECT count(*) FROM ResguardosMaster WHERE TIPO = ?"),
+                              {qint64(tipo)}, ColumnType::Integer)
+                      .toInt64());
+    m_db.forEach(sql, params, leidas, [&](const Value* v) {
+        const std::pair<Value, Value>& empleado = empleados[v[3].toInt64()];
+        // In the order of ResguardosCampos::master().
+        lista.appendRow({v[0], v[1], Value(qint64(-1)), v[2], v[3], empleado.first, v[4], v[5], v[6], v[7],
+                         v[8], v[9], v[10], empleado.second});
+    });
     tx.commit();
+    lista.moveFirst();
     return lista;
 }
 
