@@ -4,6 +4,8 @@
 #include "ResguardosCampos.h"
 #include "ServiceError.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr int General = 1;
@@ -116,37 +118,60 @@ ResultadoExistencias clsSrvExistencias::consulta(int tipo, const QString& filtro
 {
     const Backend backend = m_db.backend();
     const SqlFragment condicion = Condition(filtro).toSql(fields(tipo, backend), backend);
+    // The unit's name comes from one read of the few units, shared by every row that names it; the
+    // statement joins the units only when the condition may name them.
+    const QString unidades =
+        condicion.sql.isEmpty() ? QString()
+                                : QStringLiteral(" LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD");
     QString sql;
     QString orden;
+    QString cuenta;
     if (tipo == General) {
-        sql =
-            QStringLiteral("SELECT t.ID_HERRAMIENTA, NULL, NULL, t.CLAVE_HERRAMIENTA, t.DESCRIPCION, "
-                           "un.DESCRIPCION, t.SERIE, "
-                           "NULL, t.EXISTENCIAS_ALMACEN, t.EXISTENCIAS_RESGUARDO, %1, t.PRECIO, %2 "
-                           "FROM CatHerramientas t LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD")
-                .arg(Total, valorado(Total, backend));
+        sql = QStringLiteral(
+                  "SELECT t.ID_HERRAMIENTA, NULL, NULL, t.CLAVE_HERRAMIENTA, t.DESCRIPCION, t.ID_UNIDAD, "
+                  "t.SERIE, NULL, t.EXISTENCIAS_ALMACEN, t.EXISTENCIAS_RESGUARDO, %1, t.PRECIO, %2 "
+                  "FROM CatHerramientas t")
+                  .arg(Total, valorado(Total, backend)) +
+              unidades;
         if (!condicion.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.sql;
         orden = ResguardosCampos::porTexto(QStringLiteral("t.CLAVE_HERRAMIENTA"), backend);
+        cuenta = QStringLiteral("SELECT count(*) FROM CatHerramientas");
     } else {
         sql = QStringLiteral(
                   "SELECT x.ID_HERRAMIENTA, x.ID_EMPLEADO, e.NOMBRE, t.CLAVE_HERRAMIENTA, t.DESCRIPCION, "
-                  "un.DESCRIPCION, t.SERIE, x.BALANCE, t.EXISTENCIAS_ALMACEN, t.EXISTENCIAS_RESGUARDO, %1, "
+                  "t.ID_UNIDAD, t.SERIE, x.BALANCE, t.EXISTENCIAS_ALMACEN, t.EXISTENCIAS_RESGUARDO, %1, "
                   "t.PRECIO, %2 FROM ExistenciasEmpleado x "
                   "JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = x.ID_EMPLEADO "
-                  "JOIN CatHerramientas t ON t.ID_HERRAMIENTA = x.ID_HERRAMIENTA "
-                  "LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD WHERE x.BALANCE > 0")
-                  .arg(Total, valorado(QStringLiteral("x.BALANCE"), backend));
+                  "JOIN CatHerramientas t ON t.ID_HERRAMIENTA = x.ID_HERRAMIENTA")
+                  .arg(Total, valorado(QStringLiteral("x.BALANCE"), backend)) +
+              unidades + QStringLiteral(" WHERE x.BALANCE > 0");
         if (!condicion.sql.isEmpty()) sql += QStringLiteral(" AND (%1)").arg(condicion.sql);
         orden = ResguardosCampos::porTexto(QStringLiteral("e.NOMBRE"), backend) + QStringLiteral(", ") +
                 ResguardosCampos::porTexto(QStringLiteral("t.CLAVE_HERRAMIENTA"), backend);
+        cuenta = QStringLiteral("SELECT count(*) FROM ExistenciasEmpleado WHERE BALANCE > 0");
     }
     sql += QStringLiteral(" ORDER BY ") + orden;
+    static const QList<Column> leidas = [] {
+        QList<Column> c = columnas();
+        c[5] = {QStringLiteral("ID_UNIDAD"), ColumnType::Integer, 0};
+        return c;
+    }();
 
     Transaction tx(m_db);
-    ResultadoExistencias resultado{m_db.query(sql, condicion.params, columnas()), Decimal4()};
+    QHash<qint64, Value> nombres;
+    m_db.forEach(QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM CatUnidades"), {},
+                 {col("ID_UNIDADES", ColumnType::Integer), col("DESCRIPCION", ColumnType::Text)},
+                 [&](const Value* v) { nombres.insert(v[0].toInt64(), v[1]); });
+    ResultadoExistencias resultado{RecordSet(columnas()), Decimal4()};
+    // At most every row of the table read: one count, and no growing as rows come.
+    resultado.existencias.reserve(m_db.scalar(cuenta, {}, ColumnType::Integer).toInt64());
+    m_db.forEach(sql, condicion.params, leidas, [&](const Value* v) {
+        resultado.montoTotal += v[12].toDecimal();
+        resultado.existencias.appendRow({v[0], v[1], v[2], v[3], v[4],
+                                         v[5].isNull() ? Value() : nombres.value(v[5].toInt64()), v[6], v[7],
+                                         v[8], v[9], v[10], v[11], v[12]});
+    });
     tx.commit();
-    const int monto = resultado.existencias.fieldIndex(u"MONTO");
-    for (int i = 0; i < resultado.existencias.recordCount(); ++i)
-        resultado.montoTotal += resultado.existencias.valueAt(i, monto).toDecimal();
+    resultado.existencias.moveFirst();
     return resultado;
 }

@@ -11,7 +11,9 @@
 // given, and MONTO is BALANCE × PRECIO. MONTO is rounded to four decimals, half away from zero, and the
 // total is the exact sum of the rows' MONTO.
 //
-// Costs: one statement over the tools (general) or over the holdings above zero (by employee), on keys.
+// Costs: in one transaction, a read of the few units (whose names the rows share), a count for the room
+// the rows need, and one statement over the tools (general) or the holdings above zero (by employee, by
+// a partial index), on keys.
 
 #include "Database.h"
 #include "Decimal4.h"

@@ -65,21 +65,17 @@ const QString Consulta = QStringLiteral(
 
 clsSrvHistoria::clsSrvHistoria(Database& db) : m_db(db) {}
 
+// One statement: it sees one state of the database without a transaction of its own.
 RecordSet clsSrvHistoria::ObtenHistoriaEmpleado(qint64 idEmpleado)
 {
-    return historia(QStringLiteral("m.ID_EMPLEADO = ?"), QStringLiteral("m.ID_EMPLEADO = ?"), idEmpleado);
+    static const QString sql =
+        Consulta.arg(QStringLiteral("m.ID_EMPLEADO = ?"), QStringLiteral("m.ID_EMPLEADO = ?"));
+    return m_db.query(sql, {idEmpleado, idEmpleado}, columnas());
 }
 
 RecordSet clsSrvHistoria::ObtenHistoriaHerramienta(qint64 idHerramienta)
 {
-    return historia(QStringLiteral("d.ID_HERRAMIENTA = ?"), QStringLiteral("v.ID_HERRAMIENTA = ?"),
-                    idHerramienta);
-}
-
-RecordSet clsSrvHistoria::historia(const QString& custodia, const QString& devolucion, qint64 id)
-{
-    Transaction tx(m_db);
-    RecordSet lineas = m_db.query(Consulta.arg(custodia, devolucion), {id, id}, columnas());
-    tx.commit();
-    return lineas;
+    static const QString sql =
+        Consulta.arg(QStringLiteral("d.ID_HERRAMIENTA = ?"), QStringLiteral("v.ID_HERRAMIENTA = ?"));
+    return m_db.query(sql, {idHerramienta, idHerramienta}, columnas());
 }

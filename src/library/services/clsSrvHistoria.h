@@ -23,7 +23,5 @@ public:
     RecordSet ObtenHistoriaHerramienta(qint64 idHerramienta);
 
 private:
-    RecordSet historia(const QString& custodia, const QString& devolucion, qint64 id);
-
     Database& m_db;
 };

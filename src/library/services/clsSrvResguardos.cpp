@@ -317,10 +317,9 @@ RecordSet clsSrvResguardos::ObtenPendientesEmpleado(qint64 idEmpleado)
             "AND NOT EXISTS (SELECT 1 FROM DevolucionesDetalle v WHERE v.ID_DETALLERESG = s.ID_DETALLERESG "
             "AND v.ID_SERIE = s.ID_SERIE AND v.CANCELADO = 0) "
             "ORDER BY 1, 5, 16");
-    Transaction tx(m_db);
-    RecordSet pendientes = m_db.query(sql, {idEmpleado, idEmpleado}, columnasPendientes());
-    tx.commit();
-    return pendientes;
+    // One statement sees one state of the database: no transaction needed (on the file back end it would
+    // take the write lock), here and in the other single-statement reads.
+    return m_db.query(sql, {idEmpleado, idEmpleado}, columnasPendientes());
 }
 
 RecordSet clsSrvResguardos::ObtenDetalleDocumento(qint64 documento, int tipo)
@@ -366,11 +365,7 @@ RecordSet clsSrvResguardos::ObtenDetalleDocumento(qint64 documento, int tipo)
                        "LEFT JOIN CatUnidades un ON un.ID_UNIDADES = t.ID_UNIDAD "
                        "LEFT JOIN SeriesHerramienta u ON u.ID_SERIE = v.ID_SERIE "
                        "WHERE m.TIPO = 2 AND m.FOLIO = ? AND m.CANCELADO = 0 ORDER BY v.PARTIDA");
-    Transaction tx(m_db);
-    RecordSet lineas =
-        m_db.query(tipo == Resguardo ? resguardo : devolucion, {documento}, columnasDetalleDocumento());
-    tx.commit();
-    return lineas;
+    return m_db.query(tipo == Resguardo ? resguardo : devolucion, {documento}, columnasDetalleDocumento());
 }
 
 RecordSet clsSrvResguardos::ObtenDetalleDocumentoDev(qint64 documento, int tipo)
@@ -391,10 +386,7 @@ RecordSet clsSrvResguardos::ObtenResguardosHerramienta(qint64 idHerramienta)
                        "WHERE d.ID_HERRAMIENTA = ? AND +m.TIPO = 1 AND +m.CANCELADO = 0 AND "
                        "d.CANTIDAD_DEVUELTA < d.CANTIDAD_RESGUARDO "
                        "ORDER BY m.FOLIO, d.PARTIDA");
-    Transaction tx(m_db);
-    RecordSet lineas = m_db.query(sql, {idHerramienta}, columnasResguardosHerramienta());
-    tx.commit();
-    return lineas;
+    return m_db.query(sql, {idHerramienta}, columnasResguardosHerramienta());
 }
 
 qint64 clsSrvResguardos::CuentaResguardosHerramienta(qint64 idHerramienta)
