@@ -1,18 +1,23 @@
 // The kardex of a tool (clsSrvMovimientos::ObtenKardexHerramienta: its movement lines in date order with
-// entries, exits and the running balance) against the same answer read with SQLite's C API from the best
-// single statement, the same one, prepared once, every column into a plain struct and the balance summed
-// in the loop. Over the generated crib: every 40th tool plus the tool with the most lines.
+// entries, exits and the running balance) against the same answer read with the back end's C API from
+// the best single statement, the same one, every column into a plain struct and the balance summed in
+// the loop (SQLite: prepared once and reset per tool; PostgreSQL: PQexecParams per tool, as the library
+// sends it). Over a generated crib: every 40th tool plus the tool with the most lines.
 //
-//   KardexBench CRIB.db
+//   KardexBench CRIB.db                 the file back end
+//   KardexBench --pg SCHEMA             the server named by TOOLCRIB_PG, the crib in SCHEMA
 //
-// Prints per-call times: TIME kardex_sqlite (mean over the tools), TIME kardex_sqlite_busiest (the tool
-// with the most lines), and RATIO kardex_sqlite.
+// Prints per-call times (the least of 15 runs, so other work on the machine does not count): TIME
+// kardex_<backend> (mean over the tools), TIME kardex_<backend>_busiest (the tool with the most lines), and
+// the RATIO of each.
 #include "Database.h"
 #include "RecordSet.h"
 #include "StockBench.h"
 #include "clsSrvMovimientos.h"
 
 #include <QCoreApplication>
+#include <libpq-fe.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,14 +40,37 @@ struct KardexLine
     int partida;
 };
 
-// The reference: one prepared statement, reset and bound per tool.
+// Fills the computed fields of the line just read and appends it.
+void push(std::vector<KardexLine>& out, KardexLine&& l, long long cantidad, long long& saldo)
+{
+    l.entrada = l.tipo == 1 ? cantidad : 0;
+    l.salida = l.tipo == 1 ? 0 : cantidad;
+    saldo += l.entrada - l.salida;
+    l.saldo = saldo;
+    out.push_back(std::move(l));
+}
+
 class Reference
 {
 public:
-    explicit Reference(sqlite3* db) { sqlite3_prepare_v2(db, Select, -1, &m_stmt, nullptr); }
-    ~Reference() { sqlite3_finalize(m_stmt); }
+    virtual ~Reference() = default;
+    virtual std::vector<KardexLine> kardex(long long tool) = 0;
+};
 
-    std::vector<KardexLine> kardex(long long tool)
+class SqliteReference final : public Reference
+{
+public:
+    explicit SqliteReference(const QString& path) : m_db(StockBench::openReadOnly(path))
+    {
+        sqlite3_prepare_v2(m_db, Select, -1, &m_stmt, nullptr);
+    }
+    ~SqliteReference() override
+    {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+
+    std::vector<KardexLine> kardex(long long tool) override
     {
         std::vector<KardexLine> out;
         sqlite3_reset(m_stmt);
@@ -56,62 +84,146 @@ public:
             l.day = StockBench::parseDigits(date + 8, 2);
             l.concepto.assign(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, 2)),
                               sqlite3_column_bytes(m_stmt, 2));
-            const unsigned char* ref = sqlite3_column_text(m_stmt, 3);
-            if (ref) l.referencia.assign(reinterpret_cast<const char*>(ref), sqlite3_column_bytes(m_stmt, 3));
+            if (const unsigned char* ref = sqlite3_column_text(m_stmt, 3))
+                l.referencia.assign(reinterpret_cast<const char*>(ref), sqlite3_column_bytes(m_stmt, 3));
             l.tipo = sqlite3_column_int(m_stmt, 4);
             const long long cantidad = sqlite3_column_int64(m_stmt, 5);
-            l.entrada = l.tipo == 1 ? cantidad : 0;
-            l.salida = l.tipo == 1 ? 0 : cantidad;
-            saldo += l.entrada - l.salida;
-            l.saldo = saldo;
             l.costo = sqlite3_column_int64(m_stmt, 6);
             l.monto = sqlite3_column_int64(m_stmt, 7);
             l.detalle = sqlite3_column_int64(m_stmt, 8);
             l.partida = sqlite3_column_int(m_stmt, 9);
-            out.push_back(std::move(l));
+            push(out, std::move(l), cantidad, saldo);
         }
         return out;
     }
 
 private:
+    sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+class PostgresReference final : public Reference
+{
+public:
+    PostgresReference(const QByteArray& conninfo, const QString& schema)
+        : m_conn(PQconnectdb(conninfo.constData()))
+    {
+        PQclear(PQexec(m_conn, ("SET search_path TO " + schema.toStdString()).c_str()));
+        m_sql = Select;
+        m_sql.replace(m_sql.find('?'), 1, "$1");
+    }
+    ~PostgresReference() override { PQfinish(m_conn); }
+
+    std::vector<KardexLine> kardex(long long tool) override
+    {
+        std::vector<KardexLine> out;
+        const std::string param = std::to_string(tool);
+        const char* values[] = {param.c_str()};
+        PGresult* r = PQexecParams(m_conn, m_sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+        long long saldo = 0;
+        const int n = PQntuples(r);
+        out.reserve(size_t(n));
+        auto integer = [&](int row, int column) {
+            return std::strtoll(PQgetvalue(r, row, column), nullptr, 10);
+        };
+        for (int i = 0; i < n; ++i) {
+            KardexLine l;
+            l.documento = integer(i, 0);
+            const char* date = PQgetvalue(r, i, 1);
+            l.year = StockBench::parseDigits(date, 4), l.month = StockBench::parseDigits(date + 5, 2),
+            l.day = StockBench::parseDigits(date + 8, 2);
+            l.concepto.assign(PQgetvalue(r, i, 2), size_t(PQgetlength(r, i, 2)));
+            l.referencia.assign(PQgetvalue(r, i, 3), size_t(PQgetlength(r, i, 3)));
+            l.tipo = int(integer(i, 4));
+            l.costo = integer(i, 6);
+            l.monto = integer(i, 7);
+            l.detalle = integer(i, 8);
+            l.partida = int(integer(i, 9));
+            push(out, std::move(l), integer(i, 5), saldo);
+        }
+        PQclear(r);
+        return out;
+    }
+
+private:
+    PGconn* m_conn;
+    std::string m_sql;
+};
+
+std::optional<ConnectionInfo> server(const QString& schema)
+{
+    const QString spec = qEnvironmentVariable("TOOLCRIB_PG");
+    if (spec.trimmed().isEmpty()) return std::nullopt;
+    ConnectionInfo info;
+    info.kind = 1;
+    QString host, port;
+    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
+        if (key == u"host")
+            host = value;
+        else if (key == u"port")
+            port = value;
+        else if (key == u"dbname")
+            info.catalog = value;
+        else if (key == u"user")
+            info.user = value;
+        else if (key == u"password")
+            info.password = value;
+    }
+    info.dataSource = port.isEmpty() ? host : host + u':' + port;
+    info.schema = schema;
+    return info;
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: KardexBench CRIB.db\n");
+    const bool postgres = argc >= 3 && std::string(argv[1]) == "--pg";
+    if (argc < 2 || (std::string(argv[1]) == "--pg" && !postgres)) {
+        std::fprintf(stderr,
+                     "usage: KardexBench CRIB.db | KardexBench --pg SCHEMA (server in TOOLCRIB_PG)\n");
         return 2;
     }
     ConnectionInfo info;
-    info.dataSource = QString::fromLocal8Bit(argv[1]);
-    auto db = Database::open(info);
+    std::unique_ptr<Reference> reference;
+    if (postgres) {
+        const auto pg = server(QString::fromLocal8Bit(argv[2]));
+        if (!pg) {
+            std::fprintf(stderr, "--pg needs TOOLCRIB_PG\n");
+            return 2;
+        }
+        info = *pg;
+    } else {
+        info.dataSource = QString::fromLocal8Bit(argv[1]);
+    }
+    auto db = Database::open(info); // checks the schema name before anything uses it
+    if (postgres)
+        reference = std::make_unique<PostgresReference>(qgetenv("TOOLCRIB_PG"), info.schema);
+    else
+        reference = std::make_unique<SqliteReference>(info.dataSource);
     clsSrvMovimientos movimientos(*db);
+    const std::string name = postgres ? "kardex_postgresql" : "kardex_sqlite";
 
     std::vector<qint64> tools;
-    qint64 busiest = 0;
+    int n = 0;
     db->forEach(QStringLiteral("SELECT ID_HERRAMIENTA FROM CatHerramientas ORDER BY ID_HERRAMIENTA"), {},
                 {{QStringLiteral("ID"), ColumnType::Integer, 0}}, [&](const Value* v) {
-                    static int n = 0;
                     if (n++ % 40 == 0) tools.push_back(v[0].toInt64());
                 });
-    busiest = db->scalar(QStringLiteral("SELECT ID_HERRAMIENTA FROM MovimientosDetalle GROUP BY "
-                                        "ID_HERRAMIENTA ORDER BY count(*) DESC LIMIT 1"),
-                         {}, ColumnType::Integer)
-                  .toInt64();
+    const qint64 busiest = db->scalar(QStringLiteral("SELECT ID_HERRAMIENTA FROM MovimientosDetalle GROUP BY "
+                                                     "ID_HERRAMIENTA ORDER BY count(*) DESC, "
+                                                     "ID_HERRAMIENTA LIMIT 1"),
+                                      {}, ColumnType::Integer)
+                               .toInt64();
     tools.push_back(busiest);
-
-    sqlite3* raw = StockBench::openReadOnly(info.dataSource);
-    Reference reference(raw);
 
     // Same answers first: row counts and the last balance of every tool.
     qint64 rows = 0;
     for (qint64 tool : tools) {
         const RecordSet ours = movimientos.ObtenKardexHerramienta(tool);
-        const std::vector<KardexLine> theirs = reference.kardex(tool);
+        const std::vector<KardexLine> theirs = reference->kardex(tool);
         rows += ours.recordCount();
         const long long lastOurs =
             ours.recordCount()
@@ -125,36 +237,35 @@ int main(int argc, char* argv[])
     }
 
     volatile qint64 sink = 0;
-    const double ours = StockBench::medianMs([&] {
+    const double ours = StockBench::bestMs([&] {
         for (qint64 tool : tools)
             sink = sink + movimientos.ObtenKardexHerramienta(tool).recordCount();
     });
-    const double theirs = StockBench::medianMs([&] {
+    const double theirs = StockBench::bestMs([&] {
         for (qint64 tool : tools)
-            sink = sink + qint64(reference.kardex(tool).size());
+            sink = sink + qint64(reference->kardex(tool).size());
     });
-    // One call takes microseconds: each sample times a few hundred calls.
-    constexpr int Calls = 300;
-    const double oursBusiest = StockBench::medianMs([&] {
+    // One call takes microseconds: each sample times a hundred calls.
+    constexpr int Calls = 100;
+    const double oursBusiest = StockBench::bestMs([&] {
                                    for (int i = 0; i < Calls; ++i)
                                        sink =
                                            sink + movimientos.ObtenKardexHerramienta(busiest).recordCount();
                                }) /
                                Calls;
-    const double theirsBusiest = StockBench::medianMs([&] {
+    const double theirsBusiest = StockBench::bestMs([&] {
                                      for (int i = 0; i < Calls; ++i)
-                                         sink = sink + qint64(reference.kardex(busiest).size());
+                                         sink = sink + qint64(reference->kardex(busiest).size());
                                  }) /
                                  Calls;
     const int busiestRows = movimientos.ObtenKardexHerramienta(busiest).recordCount();
 
-    const double n = double(tools.size());
-    std::printf("kardex_sqlite: %zu tools, %lld lines; library %.3f ms per tool, C API %.3f ms; busiest tool "
-                "%d lines: "
+    const double count = double(tools.size());
+    std::printf("%s: %zu tools, %lld lines; library %.3f ms per tool, C API %.3f ms; busiest tool %d lines: "
                 "library %.3f ms, C API %.3f ms\n",
-                tools.size(), rows, ours / n, theirs / n, busiestRows, oursBusiest, theirsBusiest);
-    StockBench::report("kardex_sqlite", ours / n, theirs / n);
-    StockBench::report("kardex_sqlite_busiest", oursBusiest, theirsBusiest);
-    sqlite3_close(raw);
+                name.c_str(), tools.size(), rows, ours / count, theirs / count, busiestRows, oursBusiest,
+                theirsBusiest);
+    StockBench::report(name.c_str(), ours / count, theirs / count);
+    StockBench::report((name + "_busiest").c_str(), oursBusiest, theirsBusiest);
     return 0;
 }

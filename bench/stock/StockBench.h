@@ -1,6 +1,6 @@
 #pragma once
-// What the stock benchmarks share: the median time of repeated work, a read-only handle on the crib file
-// for the C API reference, and the RATIO / TIME lines.
+// What the stock benchmarks share: the median and the least time of repeated work, a read-only handle on the
+// crib file for the C API reference, and the RATIO / TIME lines.
 
 #include <QString>
 #include <algorithm>
@@ -24,6 +24,20 @@ template <typename F> double medianMs(F&& work, int repeats = Repeats)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The least time of `repeats` runs: on a machine shared with other work, the run nobody disturbed.
+template <typename F> double bestMs(F&& work, int repeats = 15)
+{
+    double best = 0;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const double t =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i == 0 || t < best) best = t;
+    }
+    return best;
 }
 
 // The crib file opened read-only through the C API (a plain file: the generator writes no key unless

@@ -229,6 +229,7 @@ RecordSet clsSrvMovimientos::ObtenDetalleMovimiento(qint64 idMaster, int tipo)
 RecordSet clsSrvMovimientos::ObtenKardexHerramienta(qint64 idHerramienta)
 {
     RecordSet kardex(columnasKardex());
+    kardex.reserve(32); // most tools have fewer lines: no regrowth while reading
     Decimal4 saldo;
     std::vector<Value> fila; // one buffer for every row: appendRow moves the values out, the capacity stays
     fila.reserve(size_t(columnasKardex().size()));
