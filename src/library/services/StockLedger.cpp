@@ -67,14 +67,16 @@ void StockLedger::lendToEmployee(qint64 toolId, qint64 employeeId, Decimal4 quan
 void StockLedger::returnFromEmployee(qint64 toolId, qint64 employeeId, Decimal4 quantity)
 {
     requirePositive(quantity);
-    if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - ? "
-                                    "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ? AND BALANCE >= ?"),
-                     {quantity, employeeId, toolId, quantity}) != 1)
-        throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
+    // The tool row first, then the holding, as lendToEmployee does: two documents moving the same tool for
+    // the same employee take their locks in one order and cannot deadlock.
     if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ?, "
                                     "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - ? "
                                     "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_RESGUARDO >= ?"),
                      {quantity, quantity, toolId, quantity}) != 1)
+        throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
+    if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - ? "
+                                    "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ? AND BALANCE >= ?"),
+                     {quantity, employeeId, toolId, quantity}) != 1)
         throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
 }
 

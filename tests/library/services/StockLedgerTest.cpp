@@ -83,7 +83,13 @@ TEST_P(StockLedgerTest, RefusedMovesChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf(c.move), c.message);
+        // As in every save: the ledger works inside the document's transaction, which a refusal rolls back.
+        EXPECT_EQ(errorOf([&] {
+                      Transaction tx(db());
+                      c.move();
+                      tx.commit();
+                  }),
+                  c.message);
         EXPECT_EQ(stock(), before);
     }
 }
