@@ -103,10 +103,14 @@ TEST_F(CatalogueReportTest, SelectionConditionQuotesItsValues)
     EXPECT_EQ(ReportSelectionDialog::conditionFor(QStringLiteral("X"), {}), QString());
 }
 
+// The menu of a module lists the catalogue reports that name it, and only those.
 TEST_F(CatalogueReportTest, ReportsMenuListsTheCatalogueReportsAndPrintsTheChosenKind)
 {
     define(30, false);
     define(31, true);
+    define(32, false);
+    db->execute(QStringLiteral("UPDATE CatReportes SET MODULO = 1 WHERE TIPOREPORTE IN (30, 31)"));
+    db->execute(QStringLiteral("UPDATE CatReportes SET MODULO = 8 WHERE TIPOREPORTE = 32"));
     QMenu menu;
     QList<int> printed;
     EXPECT_EQ(modReportes::LlenaMenuReportes(menu, *db, 1, [&](int tipo) { printed.append(tipo); }), 2);
@@ -114,6 +118,10 @@ TEST_F(CatalogueReportTest, ReportsMenuListsTheCatalogueReportsAndPrintsTheChose
     EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Unidades en uso"));
     menu.actions()[1]->trigger();
     EXPECT_EQ(printed, QList<int>{31});
+
+    EXPECT_EQ(modReportes::LlenaMenuReportes(menu, *db, 2, [&](int tipo) { printed.append(tipo); }), 0);
+    EXPECT_TRUE(menu.actions().isEmpty());
+    EXPECT_FALSE(menu.isEnabled());
 }
 
 } // namespace

@@ -212,20 +212,17 @@ RecordSet clsCatalogoReportes::ObtenTablaSeleccion(const QString& tabla, const Q
 
 RecordSet clsCatalogoReportes::ObtenReportesModulo(int modulo)
 {
-    const bool byModule = m_db.columnExists(QStringLiteral("CatReportes"), QStringLiteral("MODULO"));
+    // The first row of each kind gives its title; any row of the kind may name the module.
     Transaction tx(m_db);
-    QString sql = QStringLiteral("SELECT r.TIPOREPORTE, r.DESCRIPCION, r.NOMBREREPORTE FROM CatReportes r "
-                                 "WHERE r.ORDEN = (SELECT MIN(o.ORDEN) FROM CatReportes o WHERE o.TIPOREPORTE = r.TIPOREPORTE)");
-    QList<Value> params;
-    if (byModule) {
-        sql += QStringLiteral(" AND r.TIPOREPORTE IN (SELECT m.TIPOREPORTE FROM CatReportes m WHERE m.MODULO = ?)");
-        params.append(qint64(modulo));
-    }
-    sql += QStringLiteral(" ORDER BY r.TIPOREPORTE");
-    RecordSet rows = m_db.query(sql, params,
-                                {{QStringLiteral("TIPOREPORTE"), ColumnType::Integer, 0},
-                                 {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},
-                                 {QStringLiteral("NOMBREREPORTE"), ColumnType::Text, 255}});
+    RecordSet rows = m_db.query(
+        QStringLiteral("SELECT r.TIPOREPORTE, r.DESCRIPCION, r.NOMBREREPORTE FROM CatReportes r "
+                       "WHERE r.ORDEN = (SELECT MIN(o.ORDEN) FROM CatReportes o WHERE o.TIPOREPORTE = r.TIPOREPORTE) "
+                       "AND r.TIPOREPORTE IN (SELECT m.TIPOREPORTE FROM CatReportes m WHERE m.MODULO = ?) "
+                       "ORDER BY r.TIPOREPORTE"),
+        {qint64(modulo)},
+        {{QStringLiteral("TIPOREPORTE"), ColumnType::Integer, 0},
+         {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},
+         {QStringLiteral("NOMBREREPORTE"), ColumnType::Text, 255}});
     tx.commit();
     return rows;
 }

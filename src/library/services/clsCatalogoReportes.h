@@ -43,9 +43,9 @@ public:
     // identifiers (letters, digits, '_', one optional "schema." prefix): anything else throws 2511.
     RecordSet ObtenTablaSeleccion(const QString& tabla, const QString& columnaValor, const QString& columnas);
 
-    // The catalogue reports a module offers (TIPOREPORTE, DESCRIPCION, NOMBREREPORTE), one row per kind,
-    // by kind. Rows name their module in CatReportes.MODULO when the database has that column; without
-    // it every catalogue report is offered to every module.
+    // The catalogue reports module `modulo` offers (TIPOREPORTE, DESCRIPCION, NOMBREREPORTE), one row per
+    // kind, by kind: the kinds one of whose rows names the module in CatReportes.MODULO, with the title
+    // of the kind's first row. A kind whose rows name no module is offered by none.
     RecordSet ObtenReportesModulo(int modulo);
 
     // A statement's result columns, in order, without running it (exposed for tests).

@@ -144,22 +144,34 @@ TEST_P(CatalogoReportesTest, PickListHasTheValueColumnFirstAndRefusesOddNames)
     EXPECT_EQ(units(), 3);
 }
 
+// A kind is offered by the modules its rows name, once, with the title of its first row; a kind that
+// names no module is offered by none.
 TEST_P(CatalogoReportesTest, ReportsOfAModuleOneRowPerKind)
 {
     addDefinition(40, 1, QStringLiteral("A"), QStringLiteral("SELECT 1 AS N"));
     addDefinition(40, 2, QStringLiteral("B"), QStringLiteral("SELECT 1 AS N"));
     addDefinition(41, 1, QStringLiteral("C"), QStringLiteral("SELECT 1 AS N"));
+    addDefinition(42, 1, QStringLiteral("D"), QStringLiteral("SELECT 1 AS N"));
+    db().execute(QStringLiteral("UPDATE CatReportes SET DESCRIPCION = 'Segundo renglón' WHERE TIPOREPORTE = 40 AND ORDEN = 2"));
     clsCatalogoReportes catalogo(db());
-    // Without a module column every catalogue report is offered everywhere.
-    EXPECT_EQ(dump(catalogo.ObtenReportesModulo(1), {QStringLiteral("TIPOREPORTE")}), "40 | 41");
+    EXPECT_EQ(catalogo.ObtenReportesModulo(1).recordCount(), 0);
 
-    db().executeRaw(QStringLiteral("ALTER TABLE CatReportes ADD MODULO INTEGER"));
-    db().execute(QStringLiteral("UPDATE CatReportes SET MODULO = 9 WHERE TIPOREPORTE = 40 AND ORDEN = 2"));
+    db().execute(QStringLiteral("UPDATE CatReportes SET MODULO = 9 WHERE TIPOREPORTE = 40"));
+    db().execute(QStringLiteral("UPDATE CatReportes SET MODULO = 1 WHERE TIPOREPORTE = 40 AND ORDEN = 2"));
     db().execute(QStringLiteral("UPDATE CatReportes SET MODULO = 1 WHERE TIPOREPORTE = 41"));
-    EXPECT_EQ(dump(catalogo.ObtenReportesModulo(9), {QStringLiteral("TIPOREPORTE"), QStringLiteral("DESCRIPCION")}),
-              "40 Unidades en uso");
-    EXPECT_EQ(dump(catalogo.ObtenReportesModulo(1), {QStringLiteral("TIPOREPORTE")}), "41");
-    EXPECT_EQ(catalogo.ObtenReportesModulo(2).recordCount(), 0);
+    const struct
+    {
+        int modulo;
+        const char* expected;
+    } cases[] = {
+        {9, "40 Unidades en uso"},
+        {1, "40 Unidades en uso | 41 Unidades en uso"},
+        {2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dump(catalogo.ObtenReportesModulo(c.modulo), {QStringLiteral("TIPOREPORTE"), QStringLiteral("DESCRIPCION")}),
+                  c.expected)
+            << "module " << c.modulo;
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(CatalogoReportesTest);
