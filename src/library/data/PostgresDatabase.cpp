@@ -279,11 +279,10 @@ RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params
     RecordSet set(columns);
     const int rows = PQntuples(r);
     set.reserve(rows);
-    std::vector<Value> values(n); // refilled for every row: appendRow moves the values out, not the vector
     for (int i = 0; i < rows; ++i) {
+        Value* row = set.appendBlankRow();
         for (int c = 0; c < n; ++c)
-            values[c] = PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
-        set.appendRow(std::move(values));
+            if (!PQgetisnull(r, i, c)) row[c] = readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
     }
     set.moveFirst();
     return set;

@@ -2,6 +2,8 @@
 
 #include "ServiceError.h"
 
+#include <algorithm>
+
 namespace {
 QString noCurrentRowText()
 {
@@ -42,14 +44,20 @@ void RecordSet::appendRow(std::vector<Value>&& values)
         throw ServiceError(QStringLiteral("Una fila de %1 valores no cabe en un conjunto de %2 columnas.")
                                .arg(values.size())
                                .arg(m_columns.size()));
+    std::move(values.begin(), values.end(), appendBlankRow());
+}
+
+Value* RecordSet::appendBlankRow()
+{
+    const size_t first = m_values.size();
     const int slot = int(m_deleted.size());
     const bool wasEof = isEof() && !m_view.empty();
-    for (Value& v : values)
-        m_values.push_back(std::move(v));
+    m_values.resize(first + size_t(m_columns.size()));
     m_deleted.push_back(0);
     m_view.push_back(slot);
     // An empty set was at BOF and EOF; it now sits on its first row, and EOF stays EOF.
     if (wasEof) m_position = int(m_view.size());
+    return m_values.data() + first;
 }
 
 // --- navigation -------------------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     // type (not checked). The new row joins the end of the view; the current row does not move.
     void reserve(qsizetype rows);
     void appendRow(std::vector<Value>&& values);
+    // The same for a reader that fills the row in place: a new row of NULLs, one per column, whose values
+    // the caller writes before touching the set again. Saves a move per value on large reads.
+    Value* appendBlankRow();
 
     // Navigation over the view.
     int recordCount() const { return int(m_view.size()); }

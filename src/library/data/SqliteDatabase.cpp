@@ -32,29 +32,38 @@ bool isIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+// Text and blob readers get NULL as a null pointer, so only the number kinds ask for the storage class.
 Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
 {
-    const int storage = sqlite3_column_type(stmt, i);
-    if (storage == SQLITE_NULL) return {};
     switch (type) {
-    case ColumnType::Integer:
+    case ColumnType::Integer: {
+        const int storage = sqlite3_column_type(stmt, i);
+        if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_TEXT) return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))).coerced(type).value_or(Value());
         return Value(qint64(sqlite3_column_int64(stmt, i)));
+    }
     case ColumnType::Boolean:
+        if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
         return Value(sqlite3_column_int64(stmt, i) != 0);
-    case ColumnType::Decimal:
+    case ColumnType::Decimal: {
+        const int storage = sqlite3_column_type(stmt, i);
+        if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_FLOAT) return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
         return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
+    }
     case ColumnType::Date: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        if (!text) return {};
         const QDate d = isoDateFromText(text, sqlite3_column_bytes(stmt, i));
         return d.isValid() ? Value(d) : Value();
     }
     case ColumnType::Text: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        if (!text) return {};
         return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
     }
     case ColumnType::Bytes: {
+        if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
         const void* blob = sqlite3_column_blob(stmt, i);
         return Value(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i)));
     }
@@ -220,10 +229,9 @@ RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, 
 {
     RecordSet result(columns);
     const int n = int(columns.size());
-    std::vector<Value> row(n); // refilled for every row: appendRow moves the values out, not the vector
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
+        Value* row = result.appendBlankRow();
         for (int i = 0; i < n; ++i) row[i] = readCell(stmt, i, columns[i].type);
-        result.appendRow(std::move(row));
     });
     result.moveFirst();
     return result;
