@@ -284,26 +284,7 @@ void measure(Database& db, const char* backend, RawList&& rawList, RawStock&& ra
 
 std::optional<ConnectionInfo> postgresFromEnvironment()
 {
-    const QString spec = qEnvironmentVariable("TOOLCRIB_TEST_PG");
-    if (spec.isEmpty()) return std::nullopt;
-    ConnectionInfo info;
-    info.kind = 1;
-    QString host, port;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host")
-            host = value;
-        else if (key == u"port")
-            port = value;
-        else if (key == u"dbname")
-            info.catalog = value;
-        else if (key == u"user")
-            info.user = value;
-        else if (key == u"password")
-            info.password = value;
-    }
-    info.dataSource = port.isEmpty() ? host : host + u':' + port;
-    return info;
+    return ConnectionInfo::fromConnectionLine(qEnvironmentVariable("TOOLCRIB_TEST_PG"));
 }
 
 } // namespace

@@ -78,3 +78,26 @@ void Transaction::commit()
     m_db.commit();
     m_done = true; // a refused commit leaves the guard to roll back what is still open
 }
+
+std::optional<ConnectionInfo> ConnectionInfo::fromConnectionLine(const QString& line)
+{
+    if (line.trimmed().isEmpty()) return std::nullopt;
+    ConnectionInfo info;
+    info.kind = 1;
+    QString host, port;
+    for (const QString& part : line.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
+        if (key == u"host")
+            host = value;
+        else if (key == u"port")
+            port = value;
+        else if (key == u"dbname")
+            info.catalog = value;
+        else if (key == u"user")
+            info.user = value;
+        else if (key == u"password")
+            info.password = value;
+    }
+    info.dataSource = port.isEmpty() ? host : host + u':' + port;
+    return info;
+}

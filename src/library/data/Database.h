@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class RecordSet;
 
@@ -36,6 +37,10 @@ struct ConnectionInfo
     QString schema;          // server only: the schema the crib's tables live in; empty for the default
 
     bool isFile() const { return kind == FileDatabase; }
+
+    // A server given as a keyword line ("host=… port=… dbname=… user=… password=…"), as tests, benchmarks
+    // and tools receive it from the environment; nullopt for a blank line. Other keywords are ignored.
+    static std::optional<ConnectionInfo> fromConnectionLine(const QString& line);
 };
 
 class Database
