@@ -63,6 +63,25 @@ ListScreen::Spec frmCatHerramienta::specDe(const ScreenContext& context)
         {QStringLiteral("CLASIFICACION"), t(TxtClasificacion, SeccionHerramientas)},
         {QStringLiteral("LOCALIZACION"), t(TxtLocalizacion, SeccionHerramientas)},
     };
+    const QString clave = QStringLiteral("CLAVE_HERRAMIENTA");
+    const QString descripcion = QStringLiteral("DESCRIPCION");
+    const QString unidad = QStringLiteral("UNIDAD");
+    const QString clasificacion = QStringLiteral("CLASIFICACION");
+    s.searchFields = {
+        {clave, t(TxtClave, SeccionHerramientas)},
+        {descripcion, t(TxtDescripcion, SeccionHerramientas)},
+        {unidad, t(TxtUnidad, SeccionHerramientas)},
+        {clasificacion, t(TxtClasificacion, SeccionHerramientas)},
+    };
+    // Names as the list's rows call them: the tools service takes the same names.
+    s.filterFields = {
+        {clave, t(TxtClave, SeccionHerramientas), ColumnType::Text},
+        {descripcion, t(TxtDescripcion, SeccionHerramientas), ColumnType::Text},
+        {unidad, t(TxtUnidad, SeccionHerramientas), ColumnType::Text},
+        {clasificacion, t(TxtClasificacion, SeccionHerramientas), ColumnType::Text},
+        {QStringLiteral("LOCALIZACION"), t(TxtLocalizacion, SeccionHerramientas), ColumnType::Text},
+        {QStringLiteral("SERIE"), t(TxtSerie, SeccionHerramientas), ColumnType::Boolean},
+    };
     s.commands = {
         {CmdAgregar, t(20, SeccionPrincipal), QStringLiteral("document-new")},
         {CmdModificar, t(21, SeccionPrincipal), QStringLiteral("document-edit")},
@@ -110,14 +129,11 @@ void frmCatHerramienta::EjecutaComando(int code)
         elimina();
         break;
     case CmdBuscar:
-        abreBuscar();
+        buscar();
         break;
-    case CmdFiltrar: {
-        QString form = filterFormState();
-        QString condition = filterCondition();
-        if (abreFiltro(form, condition)) aplicaFiltroNuevo(form, condition);
+    case CmdFiltrar:
+        filtrar();
         break;
-    }
     case CmdImprimir:
         context().messages.showMessage(MsgNoDisponible, 64, {QStringLiteral("rptCatHerramientas")});
         break;
@@ -188,17 +204,4 @@ frmCatHerramienta::ResultadoEditor frmCatHerramienta::abreEditor(int modo, qint6
     editor.inicia();
     context().ui.exec(editor);
     return {editor.gUvoCambios, editor.glngIDActivo};
-}
-
-bool frmCatHerramienta::abreFiltro(QString& formState, QString& condition)
-{
-    Q_UNUSED(formState);
-    Q_UNUSED(condition);
-    context().messages.showMessage(MsgNoDisponible, 64, {QStringLiteral("clsFiltro")});
-    return false;
-}
-
-void frmCatHerramienta::abreBuscar()
-{
-    context().messages.showMessage(MsgNoDisponible, 64, {QStringLiteral("frmBuscar")});
 }

@@ -48,10 +48,6 @@ protected:
 
     // Opens the tool editor in `modo` (0 add, 1 modify, 3 query) on tool `idHerramienta`.
     virtual ResultadoEditor abreEditor(int modo, qint64 idHerramienta);
-    // The filter builder over the list's fields; false when cancelled.
-    virtual bool abreFiltro(QString& formState, QString& condition);
-    // The search dialog over the list's record set.
-    virtual void abreBuscar();
 
 private:
     void editar(int modo);

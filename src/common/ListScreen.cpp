@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -82,6 +83,7 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->verticalHeader()->hide();
+    m_grid->installEventFilter(this);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListScreen::onHeaderClicked);
@@ -281,10 +283,42 @@ void ListScreen::runPendingCommand()
     m_commandTimer->stop();
     const int code = m_pendingCommand;
     m_pendingCommand = -1;
-    if (code < 0) return;
+    if (code >= 0) runCommand(code);
+}
+
+void ListScreen::runCommand(int code)
+{
     QAbstractButton* b = m_buttons.value(code);
     if (b && !b->isEnabled()) return; // as a press of a disabled button: nothing
     runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); });
+}
+
+bool ListScreen::commandKey(QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const AppearanceSettings& a = m_context.state.appearance;
+    const std::pair<quint32, int> keys[] = {{a.LastKeyInsert, 0}, {a.LastKeyFind, 4}, {a.LastKeyDelete, 2}};
+    for (const auto& [virtualKey, code] : keys) {
+        const Qt::Key key = WindowsValues::keyFromVirtualKey(virtualKey);
+        if (key == Qt::Key_unknown || event->key() != key || !m_buttons.contains(code)) continue;
+        event->accept();
+        runCommand(code);
+        return true;
+    }
+    return false;
+}
+
+void ListScreen::keyPressEvent(QKeyEvent* event)
+{
+    if (!commandKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool ListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress && commandKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListScreen::gRefreshData()
@@ -331,6 +365,38 @@ void ListScreen::aplicaFiltroNuevo(const QString& formState, const QString& cond
         m_context.host.setCommandState(ActivarFiltro, 1);
         ActivaFiltro();
     });
+}
+
+void ListScreen::filtrar()
+{
+    QString form = m_filterForm;
+    QString condition = m_filterCondition;
+    if (abreFiltro(form, condition)) aplicaFiltroNuevo(form, condition);
+}
+
+bool ListScreen::abreFiltro(QString& formState, QString& condition)
+{
+    clsFiltro dialog(m_context, m_spec.filterFields, formState, this);
+    if (m_context.ui.exec(dialog) != QDialog::Accepted) return false;
+    formState = dialog.estado();
+    condition = dialog.condicion();
+    return true;
+}
+
+void ListScreen::buscar()
+{
+    abreBuscar();
+    m_grid->setFocus();
+}
+
+void ListScreen::abreBuscar()
+{
+    frmBuscar dialog(m_context, m_records, m_spec.searchFields, this);
+    connect(&dialog, &frmBuscar::encontrado, this, [this] {
+        showCurrentRow();
+        recalculaEstados();
+    });
+    m_context.ui.exec(dialog);
 }
 
 QString ListScreen::textoOrden(const QString& field, const QString& direction) const

@@ -23,6 +23,8 @@
 #include "RecordSetModel.h"
 #include "ScreenContext.h"
 #include "clsEstatusBtnMenuCol.h"
+#include "clsFiltro.h"
+#include "frmBuscar.h"
 #include "modPermisos.h"
 
 #include <QMap>
@@ -64,6 +66,8 @@ public:
         QString sortDirectionKey = QStringLiteral("TipoOrden");
         QList<RecordSetModel::ColumnSpec> columns;
         QList<Comando> commands;
+        QList<clsFiltro::Campo> filterFields; // what the filter builder offers
+        QList<frmBuscar::Campo> searchFields; // what the search dialog offers
     };
 
     // Sort directions.
@@ -135,6 +139,15 @@ protected:
     // The sort text for `field` and the direction word ("ASC"/"DESC"): by default the field alone; a
     // screen adds its tie-break columns.
     virtual QString textoOrden(const QString& field, const QString& direction) const;
+    // The filter command: the filter builder on the last filter, then its answer applied (not when
+    // cancelled). The search command: the search dialog over the rows; the grid follows each row found.
+    void filtrar();
+    void buscar();
+    // The filter builder over the spec's filter fields, opened through the Ui port; false when cancelled.
+    // A screen with a filter dialog of its own overrides it.
+    virtual bool abreFiltro(QString& formState, QString& condition);
+    // The search dialog over the record set and the spec's search fields, through the Ui port.
+    virtual void abreBuscar();
     // Row-dependent adjustments of the button states (after rights and row count).
     virtual void ajustaEstados(QMap<int, modPermisos::EstadoBoton>& states) { Q_UNUSED(states); }
     // Called when the current row changed (after a load too).
@@ -152,6 +165,11 @@ protected:
     void writeSetting(const QString& key, const QString& value);
 
     void closeEvent(QCloseEvent* event) override;
+    // The command keys of the settings (LastKeyInsert add, LastKeyFind find, LastKeyDelete delete) run
+    // their command as its button would; the main window's menu shortcuts take them first when it holds
+    // the screen, this serves wherever the screen has the focus without them.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadData();
@@ -162,6 +180,9 @@ private:
     void onHeaderClicked(int column);
     void onFilterSwitchToggled(bool on);
     void runTrapped(const QString& source, const std::function<void()>& body);
+    // Runs command `code` unless its button is disabled.
+    void runCommand(int code);
+    bool commandKey(QKeyEvent* event);
     QString text(int number, int section) const;
 
     ScreenContext m_context;
