@@ -3,8 +3,10 @@
 #include "CatalogsFixture.h"
 #include "ValuePrint.h"
 #include "clsFiltro.h"
+#include "frmBuscar.h"
 #include "frmCatHerramienta.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +94,31 @@ TEST_F(frmCatHerramientaBuscarTest, FilterBuiltInTheDialogIsReadByTheServiceAndK
     s->runPendingCommand();
     EXPECT_EQ(s->filterCondition(), QStringLiteral("DESCRIPCION LIKE '%o''brien%' AND UNIDAD = 'pieza'"));
     EXPECT_EQ(claves(s->recordSet()), QStringList{"O-1"});
+}
+
+TEST_F(frmCatHerramientaBuscarTest, SearchMovesTheListAndItsRowCommands)
+{
+    herramienta(QStringLiteral("A-1"), QStringLiteral("Arco"));
+    herramienta(QStringLiteral("B-1"), QStringLiteral("Broca"), true);
+    herramienta(QStringLiteral("C-1"), QStringLiteral("Cincel"));
+    auto s = abre();
+    ASSERT_EQ(s->grid()->currentIndex().row(), 0);
+    EXPECT_FALSE(s->button(frmCatHerramienta::CmdSeries)->isEnabled());
+
+    f.ui.answerExecAs<frmBuscar>([&](frmBuscar& d) {
+        EXPECT_EQ(d.cboCampo->count(), 4) << "key, description, unit, classification";
+        elige(d.cboCampo, QStringLiteral("DESCRIPCION"));
+        d.txtTexto->setText(QStringLiteral("BRO"));
+        d.cmdSiguiente->click();
+        EXPECT_EQ(s->grid()->currentIndex().row(), 1) << "the grid follows while the dialog is open";
+        d.cmdCerrar->click();
+        return d.result();
+    });
+    s->gClickBotton(frmCatHerramienta::CmdBuscar);
+    s->runPendingCommand();
+    EXPECT_EQ(s->recordSet().value(u"CLAVE_HERRAMIENTA").toString(), QStringLiteral("B-1"));
+    EXPECT_EQ(s->lastRowId(), s->currentRowId()) << "a refresh comes back to the row found";
+    EXPECT_TRUE(s->button(frmCatHerramienta::CmdSeries)->isEnabled()) << "row commands follow the row found";
 }
 
 } // namespace
