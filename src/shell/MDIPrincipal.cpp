@@ -8,6 +8,7 @@
 #include "modCfgAplicacion.h"
 #include "modErrYMsg.h"
 #include "modPermisos.h"
+#include "modReportes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,7 @@ MDIPrincipal::MDIPrincipal(Entorno entorno, QWidget* parent)
     // No child screen is open yet: the data commands wait for one.
     editCommandsEnabled(false);
     command(QStringLiteral("ID_MnuImprimir"))->setEnabled(false);
+    reportsMenu()->setEnabled(false);
     resize(1100, 720);
 }
 
@@ -433,9 +435,13 @@ void MDIPrincipal::ConfiguraMenus(int state, int kind, int module, const QString
         command(QStringLiteral("ID_MnuImprimir"))->setEnabled(false);
         applyCaptions();
         if (state == 1) editCommandsEnabled(false);
+        llenaMenuReportes(0);
         return;
     }
-    if (state == 1) editCommandsEnabled(kind == 1);
+    if (state == 1) {
+        editCommandsEnabled(kind == 1);
+        llenaMenuReportes(module);
+    }
     if (state == 1 || module == 1 || module == 8) applyCaptions();
     m_toolBar->update();
 }
@@ -500,5 +506,36 @@ void MDIPrincipal::clickStatusPanel(int number, Qt::MouseButton button)
         if (number == 2 && button == Qt::LeftButton && m_acciones.reconecta) m_acciones.reconecta();
         else if (number == 2 && button != Qt::LeftButton && m_acciones.infoConexion) m_acciones.infoConexion();
         else if (number == 3 && m_acciones.soloAcceso) m_acciones.soloAcceso();
+    });
+}
+
+const MessageCatalog& MDIPrincipal::catalog()
+{
+    if (!m_catalog) m_catalog = std::make_unique<MessageCatalog>(MessageCatalog::builtIn());
+    return *m_catalog;
+}
+
+bool MDIPrincipal::ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros)
+{
+    Database* db = m_env.database ? m_env.database() : nullptr;
+    if (!db) return false;
+    return modReportes::ImprimeReporte(ReportServices{m_env.state, *db, catalog(), m_env.ui}, TipoReporte, rsRepSel,
+                                       false, 0, {}, {}, {}, Parametros);
+}
+
+// The catalogue reports of `module` (none for 0); choosing one prints it, errors reported. A database
+// without a report catalogue (not yet upgraded) offers none.
+void MDIPrincipal::llenaMenuReportes(int module)
+{
+    QMenu* menu = reportsMenu();
+    menu->clear();
+    menu->setEnabled(false);
+    Database* db = m_env.database ? m_env.database() : nullptr;
+    if (module == 0 || !db) return;
+    m_env.messages.trap(QStringLiteral("MDIPrincipal.Reportes"), [&] {
+        if (!db->tableExists(QStringLiteral("CatReportes"))) return;
+        modReportes::LlenaMenuReportes(*menu, *db, module, [this](int tipo) {
+            m_env.messages.trap(QStringLiteral("MDIPrincipal.Reportes"), [&] { ImprimeReporte(tipo, nullptr); });
+        });
     });
 }

@@ -12,6 +12,10 @@
 // ConfiguraMenus and set the commands' enabled state from their buttons. What a session command does
 // (reconnect, log-in, shutdown) is given by the start-up object through Acciones, so the window itself
 // holds no connection. Errors in the handler are reported; the window stays as it was.
+//
+// Printing goes through the report subsystem: a list screen asks the window (ImprimeReporte), and the
+// "Reportes" menu lists the catalogue reports of the open screen's module, refilled each time a screen
+// loads (one read of the report catalogue) and emptied when it unloads.
 
 #include "ListScreenHost.h"
 #include "ScreenContext.h"
@@ -34,6 +38,7 @@ class QPrinter;
 class QToolBar;
 class QToolBox;
 class ListScreen;
+class MessageCatalog;
 class ScreenFactory;
 struct AppState;
 
@@ -87,6 +92,7 @@ public:
     int commandState(const QString& id) const override;
     void setCommandState(const QString& id, int state) override;
     void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) override;
+    bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros = {}) override;
 
     // --- parts, for the start-up and tests ---
     QAction* command(const QString& id) const;
@@ -131,6 +137,8 @@ private:
     void showAbout();
     void printerSetup();
     void routeToScreen(const std::function<void(ListScreen&)>& call);
+    void llenaMenuReportes(int module);
+    const MessageCatalog& catalog();
 
     Entorno m_env;
     Acciones m_acciones;
@@ -146,6 +154,7 @@ private:
     QPointer<ListScreen> m_screen;
     QPointer<QMdiSubWindow> m_subWindow;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<MessageCatalog> m_catalog; // the texts of the reports, read when first printing
     QString m_applicationFolder;
     bool m_closing = false;
 };
