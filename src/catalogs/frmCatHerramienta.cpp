@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Dialogs.h"
+#include "ListScreenHost.h"
 #include "ReglasListaHerramientas.h"
 #include "ScreenContext.h"
 #include "Ui.h"
@@ -26,7 +27,7 @@ constexpr int TxtLocalizacion = 2350;
 constexpr int TxtImagen = 2351;
 constexpr int TxtSerie = 2352;
 constexpr int TxtNumerosSerie = 2353;
-constexpr int MsgNoDisponible = 2300;
+constexpr int ReporteHerramientas = 1; // report kind of the tool list
 constexpr int MsgConfirmaElimina = 503;
 constexpr int MsgNoSeElimina = 724;
 constexpr int MsgLigas = 1085;
@@ -135,7 +136,7 @@ void frmCatHerramienta::EjecutaComando(int code)
         filtrar();
         break;
     case CmdImprimir:
-        context().messages.showMessage(MsgNoDisponible, 64, {QStringLiteral("rptCatHerramientas")});
+        context().host.ImprimeReporte(ReporteHerramientas, &recordSet()); // the rows as shown: filter and sort
         break;
     case CmdVerImagen:
         verImagen();
