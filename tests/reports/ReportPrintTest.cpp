@@ -10,12 +10,15 @@
 #include "modReportes.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -277,6 +280,39 @@ TEST_F(ReportPrintTest, PrinterChoiceGoesThroughThePrintDialog)
     ui.answerPrint({PrintTarget::Printer, {}});
     ui.answerExecAs<QPrintDialog>([](QPrintDialog&) { return QDialog::Rejected; });
     EXPECT_FALSE(modReportes::ImprimeReporte(services(), 4, &data));
+}
+
+// The preview's own buttons: "Guardar como PDF" asks for the file through the Ui port and writes it,
+// "Imprimir" goes through the print dialog; backing out of either writes nothing.
+TEST_F(ReportPrintTest, PreviewButtonsSaveAPdfAndPrintThroughTheUiPort)
+{
+    const RecordSet data = everyField();
+    const QString saved = pdfPath(QStringLiteral("from-preview"));
+    const QString printed = pdfPath(QStringLiteral("printed-from-preview"));
+    ui.answerPrint({PrintTarget::Preview, {}});
+    ui.answerExecAs<ReportPreviewDialog>([&](ReportPreviewDialog& preview) {
+        ui.answerSaveFile(saved.chopped(4)); // the extension is added
+        preview.pdfButton()->click();
+        ui.answerSaveFile({});
+        EXPECT_FALSE(preview.savePdf());
+
+        ui.answerExecAs<QPrintDialog>([&](QPrintDialog& dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(printed);
+            return QDialog::Accepted;
+        });
+        preview.printButton()->click();
+        ui.answerExecAs<QPrintDialog>([](QPrintDialog&) { return QDialog::Rejected; });
+        EXPECT_FALSE(preview.printPages());
+        return QDialog::Accepted;
+    });
+    EXPECT_TRUE(modReportes::ImprimeReporte(services(), 3, &data));
+    for (const QString& path : {saved, printed}) {
+        const QString text = pdfText(path);
+        EXPECT_TRUE(text.contains(QStringLiteral("Catálogo de unidades"))) << path.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1"))) << path.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(saved).absoluteDir().entryList({QStringLiteral("*.pdf")}).size(), 2);
 }
 
 // Printing without preview to destination 3 writes the PDF without asking anything.
