@@ -1,6 +1,7 @@
 #include "GeneradorCrib.h"
 
 #include "RecordSet.h"
+#include "clsSrvConfiguracion.h"
 #include "clsSrvEmpleados.h"
 #include "clsSrvHerramientas.h"
 #include "clsSrvMovimientos.h"
@@ -500,4 +501,32 @@ private:
 ResumenGenerador GeneradorCrib::genera(Database& db, const OpcionesGenerador& opciones)
 {
     return Generador(db, opciones).corre();
+}
+
+OpcionesGenerador OpcionesGenerador::demo(const QDate& hoy)
+{
+    OpcionesGenerador o;
+    o.herramientas = 300;
+    o.empleados = 40;
+    o.lineasMovimiento = 2400;
+    o.lineasResguardo = 900;
+    o.dias = 180;
+    o.inicio = hoy.addDays(1 - o.dias);
+    o.semilla = 7;
+    return o;
+}
+
+void GeneradorCrib::datosEmpresa(Database& db)
+{
+    clsSrvConfiguracion config(db);
+    const std::pair<const char*, const char*> datos[] = {
+        {"Nombre", "Talleres Demostración del Norte, S.A. de C.V."},
+        {"Domicilio", "Av. Industrial 1450, Parque Industrial Norte"},
+        {"Poblacion", "Monterrey, N.L."},
+        {"Rfc", "TDN990101AB1"},
+        {"Telefono", "81 8300 1450"},
+        {"Departamento", "Almacén de herramientas"},
+    };
+    for (const auto& [clave, valor] : datos)
+        config.Escribe(SeccionConfig::Empresa, QString::fromLatin1(clave), QString::fromUtf8(valor));
 }

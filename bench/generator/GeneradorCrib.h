@@ -33,6 +33,9 @@ struct OpcionesGenerador
     int dias = 1000;
     double proporcionSerie = 0.10;
     std::function<void(const QString&)> avance; // progress lines, or nothing
+
+    // The demonstration crib: 300 tools, 40 employees, half a year of activity ending on `hoy`.
+    static OpcionesGenerador demo(const QDate& hoy);
 };
 
 struct ResumenGenerador
@@ -48,4 +51,6 @@ class GeneradorCrib
 public:
     // `db` must hold the migrated, empty crib (the seed rows only). Throws ServiceError from the services.
     static ResumenGenerador genera(Database& db, const OpcionesGenerador& opciones);
+    // Writes the company data of the demonstration crib (section EMPRESA), so no wizard is due.
+    static void datosEmpresa(Database& db);
 };

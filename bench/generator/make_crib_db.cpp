@@ -2,7 +2,11 @@
 //
 //   make-crib-db [--tools 20000] [--employees 2000] [--movement-lines 300000] [--custody-lines 150000]
 //                [--days 1000] [--seed 1] [--check] (--database PATH | --pg [--schema NAME])
+//   make-crib-db --demo --database PATH
 //
+// --demo builds the demonstration crib instead: a few hundred tools, a few dozen employees and half a
+// year of activity ending today, with the company data filled in, so the program opens it straight to
+// the main window (a database without users runs as "Administrador").
 // --database creates a new file (an existing file is never touched); its key, when one is wanted, comes
 // from the environment variable TOOLCRIB_DB_PASSWORD, never from the command line. --pg takes the server
 // from TOOLCRIB_PG ("host=… port=… dbname=… user=… password=…"), and --schema names a new schema to
@@ -14,6 +18,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -79,8 +84,9 @@ int main(int argc, char* argv[])
                                     QStringLiteral("name"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Run the stock check afterwards."));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("The demonstration crib (sizes fixed)."));
     parser.addOptions(
-        {tools, employees, movementLines, custodyLines, days, seed, database, pg, schema, check});
+        {tools, employees, movementLines, custodyLines, days, seed, database, pg, schema, check, demo});
     parser.process(app);
 
     OpcionesGenerador o;
@@ -97,6 +103,7 @@ int main(int argc, char* argv[])
     o.lineasResguardo = numero(custodyLines);
     o.dias = int(numero(days));
     o.semilla = quint64(numero(seed));
+    if (parser.isSet(demo)) o = OpcionesGenerador::demo(QDate::currentDate());
     if (!ok || o.herramientas < 1 || o.empleados < 1 || o.dias < 2 ||
         parser.isSet(database) == parser.isSet(pg)) {
         out(QStringLiteral("Give positive sizes and exactly one of --database PATH or --pg."));
@@ -143,6 +150,7 @@ int main(int argc, char* argv[])
         QElapsedTimer reloj;
         reloj.start();
         const ResumenGenerador r = GeneradorCrib::genera(*db, o);
+        if (parser.isSet(demo)) GeneradorCrib::datosEmpresa(*db);
         std::printf("tools %lld employees %lld | movement documents %lld lines %lld | custody documents %lld "
                     "lines %lld | "
                     "returns %lld units %lld write-offs %lld | %.1f s\n",
