@@ -1,13 +1,21 @@
 #include "frmMovHerramienta.h"
 
+#include "AppState.h"
 #include "Dialogs.h"
 #include "RecordSet.h"
 #include "Ui.h"
+#include "WindowsValues.h"
 #include "clsSrvCatalogos.h"
+#include "frmAltaCatalogo.h"
+#include "frmCfgCaptura.h"
 #include "modErrYMsg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,21 +31,35 @@ constexpr int SeccionPrincipal = 10;
 constexpr int TxtProceso = 10;
 constexpr int TipoUnidades = 1;
 constexpr int TipoClasificaciones = 2;
-
-QString sinAmpersand(QString t)
-{
-    return t.remove(u'&');
-}
+constexpr int MsgAltaEnLineaDesactivada = 703;
+constexpr int MsgUnidadNoExiste = 545;
+constexpr int MsgClasificacionNoExiste = 546;
 
 void eligeId(QComboBox* lista, qint64 id)
 {
     lista->setCurrentIndex(id < 0 ? -1 : lista->findData(id));
 }
 
+// The entry whose text is the list's text, whatever its letter case; -1 for none.
+int entradaEscrita(const QComboBox* lista)
+{
+    const QString texto = lista->currentText().trimmed();
+    return texto.isEmpty() ? -1 : lista->findText(texto, Qt::MatchFixedString);
+}
+
 qint64 idElegido(const QComboBox* lista)
 {
-    const QVariant v = lista->currentData();
-    return lista->currentIndex() < 0 || !v.isValid() ? -1 : v.toLongLong();
+    const int i = entradaEscrita(lista);
+    const QVariant v = i < 0 ? QVariant() : lista->itemData(i);
+    return v.isValid() ? v.toLongLong() : -1;
+}
+
+void haceEditable(QComboBox* lista)
+{
+    lista->setEditable(true);
+    lista->setInsertPolicy(QComboBox::NoInsert);
+    lista->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    lista->completer()->setCompletionMode(QCompleter::InlineCompletion);
 }
 
 } // namespace
@@ -55,13 +77,19 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     cboClasificacion = new QComboBox(this);
     txtEspecificaciones = new QPlainTextEdit(this);
     txtLocalizacion = new QLineEdit(this);
-    chkPedirNumeroDeSerie = new QCheckBox(sinAmpersand(t(2353, SeccionHerramientas)), this);
+    chkPedirNumeroDeSerie = new QCheckBox(frmAltaCatalogo::sinAmpersand(t(2353, SeccionHerramientas)), this);
     cmdModifiSeries = new QPushButton(t(2353, SeccionHerramientas), this);
     cmdAceptar = new QPushButton(t(2354, SeccionHerramientas), this);
     cmdOtro = new QPushButton(t(2355, SeccionHerramientas), this);
     cmdCancelar = new QPushButton(t(2356, SeccionHerramientas), this);
     cmdAnterior = new QPushButton(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), this);
     cmdSiguiente = new QPushButton(QIcon::fromTheme(QStringLiteral("go-next")), QString(), this);
+    cmdAvanzado = new QPushButton(t(2361, SeccionHerramientas), this);
+    haceEditable(cboUnidad);
+    haceEditable(cboClasificacion);
+    cboUnidad->installEventFilter(this);
+    cboClasificacion->installEventFilter(this);
+    txtEspecificaciones->setTabChangesFocus(true);
     txtClave->setMaxLength(255);
     txtDescripcion->setMaxLength(255);
     txtLocalizacion->setMaxLength(50);
@@ -80,6 +108,7 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     auto* botones = new QHBoxLayout;
     botones->addWidget(cmdAnterior);
     botones->addWidget(cmdSiguiente);
+    botones->addWidget(cmdAvanzado);
     botones->addStretch(1);
     botones->addWidget(cmdAceptar);
     botones->addWidget(cmdOtro);
@@ -88,6 +117,13 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     layout->addLayout(form);
     layout->addLayout(botones);
 
+    // Tab and Enter follow the form as laid out, not the order the widgets were made in.
+    const QWidget* const orden[] = {txtClave,      txtDescripcion,        cboUnidad,       cboClasificacion,
+                                    txtLocalizacion, txtEspecificaciones, chkPedirNumeroDeSerie, cmdModifiSeries,
+                                    cmdAnterior,   cmdSiguiente,          cmdAvanzado,     cmdAceptar,
+                                    cmdOtro,       cmdCancelar};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(const_cast<QWidget*>(orden[i - 1]), const_cast<QWidget*>(orden[i]));
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
     connect(cmdOtro, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
@@ -97,6 +133,8 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     connect(chkPedirNumeroDeSerie, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_mostrando) trap(QStringLiteral("chkPedirNumeroDeSerie"), [&] { serieCambiada(on); });
     });
+    connect(cmdAvanzado, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdAvanzado"), [&] { abreCfgCaptura(); }); });
     connect(cmdAnterior, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAnterior"), [&] { navega(-1); }); });
     connect(cmdSiguiente, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdSiguiente"), [&] { navega(1); }); });
 }
@@ -122,9 +160,8 @@ void frmMovHerramienta::llenaLista(QComboBox* lista, int tipo)
 void frmMovHerramienta::inicia()
 {
     trap(QStringLiteral("Form_Load"), [&] {
-        const int titulo = gTipoProceso == 0 ? 20 : gTipoProceso == 1 ? 21 : 23;
-        setWindowTitle(sinAmpersand(m_context.messages.text(titulo, SeccionPrincipal)) + u' ' +
-                       m_context.messages.text(80, SeccionPrincipal));
+        setWindowTitle(frmAltaCatalogo::tituloProceso(m_context.messages, gTipoProceso,
+                                                      m_context.messages.text(80, SeccionPrincipal)));
         llenaLista(cboUnidad, TipoUnidades);
         llenaLista(cboClasificacion, TipoClasificaciones);
         m_editor = std::make_unique<EditorHerramienta>(m_context.database, gTipoProceso);
@@ -132,6 +169,7 @@ void frmMovHerramienta::inicia()
         cmdAnterior->setVisible(consulta);
         cmdSiguiente->setVisible(consulta);
         cmdOtro->setVisible(gTipoProceso == 0);
+        cmdAvanzado->setVisible(gTipoProceso == 0);
         cmdModifiSeries->setEnabled(false);
         if (gTipoProceso != 0) {
             CamposHerramienta c;
@@ -196,10 +234,114 @@ void frmMovHerramienta::guarda(bool otro)
         accept();
         return;
     }
-    // The next tool starts empty; the editor is made anew so the next save is an add.
+    // The next tool keeps what the capture flags say; the editor is made anew so the next save is an add.
     m_editor = std::make_unique<EditorHerramienta>(m_context.database, 0);
-    muestra(CamposHerramienta{});
+    muestra(camposConservados());
     txtClave->setFocus();
+}
+
+CamposHerramienta frmMovHerramienta::camposConservados() const
+{
+    const CamposHerramienta actual = campos();
+    const auto conserva = [this](const char* campo) {
+        return frmCfgCaptura::marcado(m_cfgCaptura, QString::fromLatin1(campo));
+    };
+    CamposHerramienta siguiente;
+    if (conserva("CLAVE_HERRAMIENTA")) siguiente.clave = actual.clave;
+    if (conserva("DESCRIPCION")) siguiente.descripcion = actual.descripcion;
+    if (conserva("UNIDAD")) siguiente.idUnidad = actual.idUnidad;
+    if (conserva("CLASIFICACION")) siguiente.idClasificacion = actual.idClasificacion;
+    if (conserva("ESPECIFICACIONES")) siguiente.especificaciones = actual.especificaciones;
+    return siguiente;
+}
+
+void frmMovHerramienta::abreCfgCaptura()
+{
+    frmCfgCaptura cfg(m_context, this);
+    cfg.setTipo(1);
+    cfg.setCFGCaptura(m_cfgCaptura);
+    m_context.ui.exec(cfg);
+    marcaCamposConservados();
+}
+
+void frmMovHerramienta::marcaCamposConservados()
+{
+    // A kept field wears the button face, so the user sees what "other" will leave in place.
+    const std::pair<QWidget*, const char*> campos[] = {
+        {txtClave, "CLAVE_HERRAMIENTA"},     {txtDescripcion, "DESCRIPCION"}, {cboUnidad, "UNIDAD"},
+        {cboClasificacion, "CLASIFICACION"}, {txtEspecificaciones, "ESPECIFICACIONES"}};
+    for (const auto& [widget, campo] : campos) {
+        QPalette p = widget->palette();
+        const bool conserva = frmCfgCaptura::marcado(m_cfgCaptura, QString::fromLatin1(campo));
+        p.setColor(QPalette::Base, conserva ? palette().color(QPalette::Button) : QPalette().color(QPalette::Base));
+        widget->setPalette(p);
+        if (auto* lista = qobject_cast<QComboBox*>(widget); lista && lista->lineEdit()) lista->lineEdit()->setPalette(p);
+    }
+}
+
+bool frmMovHerramienta::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* lista = qobject_cast<QComboBox*>(watched);
+    if (lista != cboUnidad && lista != cboClasificacion) return QDialog::eventFilter(watched, event);
+    const int tipo = lista == cboUnidad ? TipoUnidades : TipoClasificaciones;
+    if (event->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const Qt::Key alta = WindowsValues::keyFromVirtualKey(m_context.state.appearance.LastKeyInsert);
+        if (tecla->key() == alta && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            trap(QStringLiteral("RegistraEnLinea"), [&] { registraEnLinea(lista, tipo); });
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // Only the user leaving the list asks: not a message box or a popup taking the focus, nor Cancel.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
+        const bool saleElUsuario = razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason ||
+                                   razon == Qt::MouseFocusReason || razon == Qt::ShortcutFocusReason;
+        if (saleElUsuario && !m_registrando && focusWidget() != cmdCancelar)
+            trap(QStringLiteral("ValidaLista"), [&] { validaLista(lista, tipo); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMovHerramienta::registraEnLinea(QComboBox* lista, int tipo)
+{
+    if (!m_context.state.general.PermitRegistCatEnLinea) {
+        m_context.messages.showMessage(MsgAltaEnLineaDesactivada, MsgStyle::Exclamation);
+        return;
+    }
+    const QScopedValueRollback<bool> guard(m_registrando, true);
+    frmAltaCatalogo alta(m_context, this);
+    alta.glbytCatalogoDe = tipo;
+    alta.glbytTipoDeProceso = 0;
+    alta.gReFormLoad();
+    // What the user typed and the list lacks is what they want to add.
+    if (entradaEscrita(lista) < 0) alta.entrada()->setText(lista->currentText().trimmed());
+    m_context.ui.exec(alta);
+    if (alta.gFormaCancelada) return;
+    llenaLista(lista, tipo);
+    eligeId(lista, alta.gIdCatalogoActual);
+    focusNextChild();
+}
+
+void frmMovHerramienta::validaLista(QComboBox* lista, int tipo)
+{
+    const int entrada = entradaEscrita(lista);
+    if (entrada >= 0) {
+        lista->setCurrentIndex(entrada);
+        return;
+    }
+    if (lista->currentText().trimmed().isEmpty()) {
+        lista->setCurrentIndex(-1);
+        return;
+    }
+    const QString tecla =
+        QKeySequence(WindowsValues::keyFromVirtualKey(m_context.state.appearance.LastKeyInsert)).toString(QKeySequence::NativeText);
+    m_context.messages.showMessage(tipo == TipoUnidades ? MsgUnidadNoExiste : MsgClasificacionNoExiste,
+                                   MsgStyle::Exclamation, {tecla});
+}
+
+void frmMovHerramienta::keyPressEvent(QKeyEvent* event)
+{
+    if (!frmAltaCatalogo::enterComoTab(*this, *event)) QDialog::keyPressEvent(event);
 }
 
 void frmMovHerramienta::modificaSeries()

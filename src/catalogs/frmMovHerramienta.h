@@ -7,8 +7,14 @@
 // gUvoCambios tells whether something was saved and glngIDActivo names the tool to select. The checks and
 // the saving live in EditorHerramienta; this class holds the widgets and shows the messages. Every
 // handler traps its errors and reports them; the dialog stays as it was.
+//
+// The unit and classification lists take typed text: the add key (LastKeyInsert) registers a new entry
+// through frmAltaCatalogo and chooses it; leaving a list whose text is no entry says how to add it. The
+// capture flags (frmCfgCaptura, kind 1) say which values "other" keeps for the next tool; they live as
+// long as the dialog. Enter moves to the next field; Escape cancels.
 
 #include "EditorHerramienta.h"
+#include "RecordSet.h"
 #include "ScreenContext.h"
 
 #include <QDialog>
@@ -16,10 +22,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class RecordSet;
 
 class frmMovHerramienta : public QDialog
 {
@@ -49,6 +55,14 @@ public:
     QPushButton* cmdCancelar;
     QPushButton* cmdAnterior;
     QPushButton* cmdSiguiente;
+    QPushButton* cmdAvanzado;
+
+    // The capture flags (a record set without columns until the capture configuration first opens).
+    const RecordSet& CFGCaptura() const { return m_cfgCaptura; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void guarda(bool otro);
@@ -59,9 +73,16 @@ private:
     void serieCambiada(bool nuevo);
     void navega(int paso);
     void trap(const QString& source, const std::function<void()>& body);
+    void registraEnLinea(QComboBox* lista, int tipo);
+    void validaLista(QComboBox* lista, int tipo);
+    void abreCfgCaptura();
+    void marcaCamposConservados();
+    CamposHerramienta camposConservados() const;
 
     ScreenContext m_context;
     std::unique_ptr<EditorHerramienta> m_editor;
     qint64 m_idImagen = -1;
     bool m_mostrando = false;
+    bool m_registrando = false;
+    RecordSet m_cfgCaptura;
 };

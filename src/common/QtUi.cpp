@@ -1,8 +1,8 @@
 #include "QtUi.h"
 
-#include "DetailMessageDialog.h"
 #include "MessageCatalog.h"
 #include "PrintOutputDialog.h"
+#include "frmMuestraDetalle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -160,7 +160,7 @@ int QtUi::messageBox(const QString& title, const QString& text, int style)
 
 void QtUi::detailBox(const QString& title, const QString& text, const QStringList& details)
 {
-    DetailMessageDialog dialog(m_catalog, title, text, details, dialogParent());
+    frmMuestraDetalle dialog(m_catalog, title, text, details, dialogParent());
     exec(dialog);
 }
 

@@ -2,13 +2,15 @@
 // that finds it as the active modal widget and clicks, as a user would.
 #include "QtUi.h"
 
-#include "DetailMessageDialog.h"
 #include "GuiTestApp.h"
 #include "MessageCatalog.h"
 #include "PrintOutputDialog.h"
+#include "frmMuestraDetalle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -148,18 +150,20 @@ TEST_F(QtUiTest, TheHourglassNestsAndIsResetByTheErrorReporter)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(QtUiTest, DetailBoxListsTheDetails)
+TEST_F(QtUiTest, DetailBoxNumbersTheDetails)
 {
-    QStringList details;
+    QString details;
     QString message;
-    whenShown<DetailMessageDialog>([&](DetailMessageDialog& d) {
-        details = d.details();
-        message = d.message();
-        d.findChild<QPushButton*>()->click();
+    whenShown<frmMuestraDetalle>([&](frmMuestraDetalle& d) {
+        details = d.txtDetallesAMostrar->toPlainText();
+        message = d.lblmsgPrincipal->text();
+        EXPECT_TRUE(d.txtDetallesAMostrar->isReadOnly());
+        d.cmdCerrar->click();
     });
     ui.detailBox(QStringLiteral("T"), QStringLiteral("Pendientes:"), {"T-001", "T-002"});
     EXPECT_EQ(message, QStringLiteral("Pendientes:"));
-    EXPECT_EQ(details, (QStringList{"T-001", "T-002"}));
+    EXPECT_EQ(details, QStringLiteral("1. T-001\n\n2. T-002\n\n"));
+    EXPECT_EQ(frmMuestraDetalle::textoDetalles({}), QString()) << "no details, an empty box";
 }
 
 TEST_F(QtUiTest, PrintOutputChoice)
