@@ -7,6 +7,10 @@
 #include "clsSrvMovimientos.h"
 #include "clsSrvResguardos.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -22,17 +26,41 @@ constexpr int Entrada = 1;
 constexpr int Salida = 2;
 constexpr int DocumentosPorTransaccion = 400;
 
-const char* const Tipos[] = {"Llave española",       "Llave de estrías",   "Dado hexagonal",
-                             "Desarmador plano",     "Desarmador de cruz", "Pinza de electricista",
-                             "Pinza de presión",     "Martillo de bola",   "Taladro percutor",
-                             "Esmeriladora angular", "Multímetro digital", "Calibrador vernier",
-                             "Micrómetro",           "Torquímetro",        "Segueta",
-                             "Nivel de burbuja",     "Flexómetro",         "Arnés de seguridad",
-                             "Careta para soldar",   "Broca de cobalto"};
-const char* const Materiales[] = {"de acero",     "cromo-vanadio", "de aleación", "industrial",
-                                  "de precisión", "reforzado",     "aislado"};
-const char* const Medidas[] = {"1/4\"", "3/8\"", "1/2\"", "5/8\"", "3/4\"", "8 mm",
-                               "10 mm", "13 mm", "17 mm", "19 mm", "1 m",   "5 m"};
+// The kinds of tool a crib lends, each with its sizes ("|" between them), its unit and classification
+// (seed rows of the catalogues), so a description reads like a keeper's.
+struct Tipo
+{
+    const char* nombre;
+    const char* medidas;
+    const char* unidad;
+    const char* clasificacion;
+};
+const Tipo Tipos[] = {
+    {"Llave española", "8 mm|10 mm|13 mm|17 mm|19 mm|3/8\"|1/2\"|3/4\"", "Pieza", "Herramienta manual"},
+    {"Llave de estrías", "10 mm|13 mm|17 mm|19 mm|1/2\"|9/16\"", "Pieza", "Herramienta manual"},
+    {"Juego de dados hexagonales", "1/4\" (10 piezas)|3/8\" (22 piezas)|1/2\" (24 piezas)", "Juego", "Herramienta manual"},
+    {"Desarmador plano", "1/8\" x 4\"|1/4\" x 6\"|5/16\" x 8\"", "Pieza", "Herramienta manual"},
+    {"Desarmador de cruz", "Ph1|Ph2|Ph3", "Pieza", "Herramienta manual"},
+    {"Pinza de electricista", "8\"|9\"", "Pieza", "Herramienta manual"},
+    {"Pinza de presión", "7\"|10\"", "Pieza", "Herramienta manual"},
+    {"Martillo de bola", "16 oz|24 oz|32 oz", "Pieza", "Herramienta manual"},
+    {"Arco con segueta", "12\"", "Pieza", "Herramienta manual"},
+    {"Taladro percutor", "1/2\" 750 W|1/2\" 1 100 W|inalámbrico 20 V", "Pieza", "Herramienta eléctrica"},
+    {"Esmeriladora angular", "4 1/2\" 850 W|7\" 2 200 W", "Pieza", "Herramienta eléctrica"},
+    {"Extensión eléctrica uso rudo", "10 m|25 m", "Pieza", "Herramienta eléctrica"},
+    {"Multímetro digital", "600 V CAT III|1 000 V CAT IV", "Pieza", "Instrumento de medición"},
+    {"Calibrador vernier", "150 mm|200 mm|300 mm", "Pieza", "Instrumento de medición"},
+    {"Micrómetro de exteriores", "0-25 mm|25-50 mm|50-75 mm", "Pieza", "Instrumento de medición"},
+    {"Torquímetro de trinquete", "3/8\" 10-100 N·m|1/2\" 40-200 N·m", "Pieza", "Instrumento de medición"},
+    {"Nivel de burbuja", "24\"|48\"", "Pieza", "Instrumento de medición"},
+    {"Flexómetro", "3 m|5 m|8 m", "Pieza", "Instrumento de medición"},
+    {"Arnés de seguridad de cuerpo completo", "talla M|talla G", "Pieza", "Equipo de seguridad"},
+    {"Careta para soldar", "fotosensible|fija No. 10", "Pieza", "Equipo de seguridad"},
+    {"Guantes de carnaza", "talla M|talla G", "Par", "Equipo de seguridad"},
+    {"Broca de cobalto", "1/8\"|1/4\"|3/8\"|1/2\"", "Pieza", "Consumible"},
+    {"Disco de corte", "4 1/2\" (25 piezas)|7\" (25 piezas)", "Caja", "Consumible"},
+    {"Cinta de aislar", "19 mm x 20 m", "Rollo", "Consumible"},
+};
 const char* const Nombres[] = {"Ana",    "Luis",  "María",    "José",   "Carmen", "Jorge",    "Lucía",
                                "Miguel", "Elena", "Raúl",     "Sofía",  "Iván",   "Patricia", "Héctor",
                                "Rosa",   "Tomás", "Gabriela", "Andrés", "Marta",  "Ñeco"};
@@ -114,14 +142,19 @@ private:
 
     void catalogos()
     {
-        std::vector<qint64> unidades, clasificaciones;
-        m_db.forEach(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades ORDER BY ID_UNIDADES"), {},
-                     {{QStringLiteral("ID"), ColumnType::Integer, 0}},
-                     [&](const Value* v) { unidades.push_back(v[0].toInt64()); });
-        m_db.forEach(
-            QStringLiteral("SELECT ID_CLASIFICACIONES FROM CatClasificaciones ORDER BY ID_CLASIFICACIONES"),
-            {}, {{QStringLiteral("ID"), ColumnType::Integer, 0}},
-            [&](const Value* v) { clasificaciones.push_back(v[0].toInt64()); });
+        QHash<QString, qint64> unidades, clasificaciones; // by description
+        m_db.forEach(QStringLiteral("SELECT DESCRIPCION, ID_UNIDADES FROM CatUnidades"), {},
+                     {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
+                     [&](const Value* v) { unidades.insert(v[0].toString(), v[1].toInt64()); });
+        m_db.forEach(QStringLiteral("SELECT DESCRIPCION, ID_CLASIFICACIONES FROM CatClasificaciones"), {},
+                     {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
+                     [&](const Value* v) { clasificaciones.insert(v[0].toString(), v[1].toInt64()); });
+        // A kind whose unit or classification the catalogue lacks takes the first row of it.
+        const auto id = [](const QHash<QString, qint64>& ids, const char* descripcion) {
+            const auto it = ids.constFind(QString::fromUtf8(descripcion));
+            if (it != ids.cend()) return *it;
+            return ids.isEmpty() ? qint64(0) : *std::min_element(ids.cbegin(), ids.cend());
+        };
 
         clsSrvHerramientas herramientas(m_db);
         herramientas.AsignaTextoProceso(QStringLiteral("Alta de herramienta"));
@@ -139,11 +172,12 @@ private:
             h.serie = probabilidad(m_o.proporcionSerie);
             h.costo = Decimal4::fromRaw(entre(5, 5000) * 10000 + entre(0, 99) * 100);
             registro.setValue(u"CLAVE_HERRAMIENTA", QStringLiteral("H-%1").arg(i, 5, 10, QLatin1Char('0')));
-            registro.setValue(u"DESCRIPCION",
-                              una(m_rng, Tipos) + u' ' + una(m_rng, Materiales) + u' ' + una(m_rng, Medidas));
-            registro.setValue(u"ID_UNIDAD", unidades[size_t(entre(0, qint64(unidades.size()) - 1))]);
-            registro.setValue(u"ID_CLASIFICACIONES",
-                              clasificaciones[size_t(entre(0, qint64(clasificaciones.size()) - 1))]);
+            const Tipo& tipo = Tipos[size_t(entre(0, qint64(std::size(Tipos)) - 1))];
+            const QStringList medidas = QString::fromUtf8(tipo.medidas).split(u'|');
+            registro.setValue(u"DESCRIPCION", QString::fromUtf8(tipo.nombre) + u' ' +
+                                                  medidas[entre(0, medidas.size() - 1)]);
+            registro.setValue(u"ID_UNIDAD", id(unidades, tipo.unidad));
+            registro.setValue(u"ID_CLASIFICACIONES", id(clasificaciones, tipo.clasificacion));
             registro.setValue(u"SERIE", h.serie);
             registro.setValue(u"LOCALIZACION",
                               QStringLiteral("Anaquel %1-%2").arg(entre(1, 40)).arg(entre(1, 8)));
@@ -163,10 +197,12 @@ private:
                             {QStringLiteral("CORREO_ELECTRONICO"), ColumnType::Text, 255}});
         empleado.addNew();
         empleado.update();
+        QSet<QString> nombres; // names are unique: a repeated one takes its number
         for (int i = 1; i <= m_o.empleados; ++i) {
-            const QString nombre =
-                una(m_rng, Nombres) + u' ' + una(m_rng, Apellidos) + u' ' + una(m_rng, Apellidos);
-            empleado.setValue(u"NOMBRE", QStringLiteral("%1 (%2)").arg(nombre).arg(i));
+            QString nombre = una(m_rng, Nombres) + u' ' + una(m_rng, Apellidos) + u' ' + una(m_rng, Apellidos);
+            if (nombres.contains(nombre)) nombre = QStringLiteral("%1 (%2)").arg(nombre).arg(i);
+            nombres.insert(nombre);
+            empleado.setValue(u"NOMBRE", nombre);
             empleado.setValue(u"DEPARTAMENTO", una(m_rng, Departamentos));
             empleado.setValue(u"EXTENCION", QString::number(entre(100, 999)));
             empleado.setValue(u"CORREO_ELECTRONICO", QStringLiteral("empleado%1@planta.example").arg(i));

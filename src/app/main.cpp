@@ -2,6 +2,10 @@
 //
 //     toolcrib                  the connection chooser picks the database
 //     toolcrib --database PATH  opens that file database (created when missing) without the chooser
+//
+// A hidden option, `--screenshots DIR` (with --database), pictures the main screens into DIR and ends
+// (see Capturas; scripts/screenshots.sh runs it).
+#include "Capturas.h"
 #include "MessageCatalog.h"
 #include "QtUi.h"
 #include "ScreenFactory.h"
@@ -11,6 +15,8 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QLocale>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -27,15 +33,30 @@ int main(int argc, char* argv[])
                                             QStringLiteral("Abre (o crea) el archivo de datos indicado."),
                                             QStringLiteral("archivo"));
     options.addOption(databaseOption);
+    QCommandLineOption screenshotsOption(QStringLiteral("screenshots"), QString(), QStringLiteral("carpeta"));
+    screenshotsOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    options.addOption(screenshotsOption);
     options.process(app);
 
     const MessageCatalog catalog = MessageCatalog::builtIn();
+    const bool capturas = options.isSet(screenshotsOption);
+    if (capturas && !options.isSet(databaseOption)) {
+        std::fprintf(stderr, "%s\n", qPrintable(catalog.message(MessageCatalog::ApplicationModule, 2392)));
+        return 2;
+    }
     QtUi ui(catalog);
     ShellScreenFactory screens;
     modPrincipal::Opciones opciones;
     opciones.databasePath = options.value(databaseOption);
+    if (capturas) opciones.progressPauseMs = 0;
     modPrincipal principal(ui, screens, std::move(opciones));
     if (principal.Main() == modPrincipal::Resultado::Terminado) return 0;
     QApplication::setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    std::unique_ptr<Capturas> run;
+    if (capturas && principal.mainWindow()) {
+        run = std::make_unique<Capturas>(*principal.mainWindow(), catalog, options.value(screenshotsOption));
+        run->start();
+    }
+    const int status = QApplication::exec();
+    return run && run->failed() ? 1 : status;
 }

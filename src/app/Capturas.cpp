@@ -1,0 +1,103 @@
+#include "Capturas.h"
+
+#include "MDIPrincipal.h"
+#include "MessageCatalog.h"
+#include "modErrYMsg.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+constexpr int MsgNoSeGuardoImagen = 2391;
+constexpr int PausaMs = 600;         // lets a window lay itself out and paint before it is pictured
+constexpr int EsperaDialogoMs = 100; // how often the run looks for the dialog it opened
+constexpr int IntentosDialogo = 100; // ten seconds, then the run gives up
+} // namespace
+
+Capturas::Capturas(MDIPrincipal& window, const MessageCatalog& catalog, QString folder)
+    : m_window(window), m_catalog(catalog), m_folder(std::move(folder))
+{
+}
+
+void Capturas::start()
+{
+    QDir().mkpath(m_folder);
+    m_steps = {
+        [this] {
+            m_window.openModule(1);
+            QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-herramientas")); });
+        },
+        [this] { grabDialog(QStringLiteral("ID_MnuModificar"), QStringLiteral("editor-herramienta")); },
+        [this] { grabDialog(QStringLiteral("ID_MnuFiltrar"), QStringLiteral("filtro")); },
+    };
+    QTimer::singleShot(PausaMs, this, &Capturas::next);
+}
+
+void Capturas::next()
+{
+    if (m_failed || m_steps.isEmpty()) {
+        finish();
+        return;
+    }
+    m_steps.takeFirst()();
+}
+
+void Capturas::grabMain(const QString& name)
+{
+    if (save(m_window, name)) next();
+    else finish();
+}
+
+void Capturas::grabDialog(const QString& command, const QString& name)
+{
+    auto* poll = new QTimer(this);
+    poll->setInterval(EsperaDialogoMs);
+    auto tries = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, tries, name] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (++*tries < IntentosDialogo) return;
+            poll->deleteLater();
+            fail(name);
+            finish();
+            return;
+        }
+        poll->deleteLater();
+        QTimer::singleShot(PausaMs, dialog, [this, dialog, name] {
+            const bool ok = save(*dialog, name);
+            dialog->reject();
+            // The next step runs once the dialog's own event loop has returned.
+            QTimer::singleShot(PausaMs, this, [this, ok] { ok ? next() : finish(); });
+        });
+    });
+    poll->start();
+    m_window.EjecutaComando(command);
+}
+
+bool Capturas::save(QWidget& widget, const QString& name)
+{
+    const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+    if (widget.grab().save(path, "PNG")) {
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+    fail(path);
+    return false;
+}
+
+void Capturas::fail(const QString& what)
+{
+    const QString text = m_catalog.message(MessageCatalog::ApplicationModule, MsgNoSeGuardoImagen);
+    std::fprintf(stderr, "%s\n", qPrintable(modErrYMsg::fillPlaceholders(text, {what})));
+    m_failed = true;
+}
+
+void Capturas::finish()
+{
+    m_steps.clear();
+    m_window.close();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Capturas: the hidden `--screenshots DIR` run of the program. Once the main window is up it opens the
+// tool list and saves what a user sees as PNG pictures in DIR — the main window with the list
+// (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png) and the filter
+// builder (filtro.png) — then closes the window, which ends the program the normal way.
+//
+// It drives the program as a user would, through the main window's commands: each dialog is opened by
+// its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved
+// to the database. Out of the normal path: only main() creates it, and only with the option.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class MDIPrincipal;
+class MessageCatalog;
+class QWidget;
+
+class Capturas : public QObject
+{
+    Q_OBJECT
+public:
+    Capturas(MDIPrincipal& window, const MessageCatalog& catalog, QString folder);
+
+    // Starts the run on the event loop; the program's exit status is failed() afterwards.
+    void start();
+    bool failed() const { return m_failed; }
+
+private:
+    void next();
+    void grabMain(const QString& name);
+    // Runs `command` and pictures the modal dialog it opens as `name`, then cancels it.
+    void grabDialog(const QString& command, const QString& name);
+    bool save(QWidget& widget, const QString& name);
+    void fail(const QString& what);
+    void finish();
+
+    MDIPrincipal& m_window;
+    const MessageCatalog& m_catalog;
+    QString m_folder;
+    QList<std::function<void()>> m_steps;
+    bool m_failed = false;
+};
