@@ -10,9 +10,14 @@
 // reload, reports its record count in status panel 1, and sets its buttons from the user's rights and
 // its row count after every load.
 //
-// A screen derives from it and gives: its Spec (module, settings section, captions, columns, commands),
-// how to read its rows (ObtenRegistros, from its service), what each command does (EjecutaComando) and,
-// when it has them, its own sort tie-breaks and row-dependent button states.
+// The filter command opens the filter builder (clsFiltro) over the spec's filter fields and the search
+// command the search dialog (frmBuscar) over the rows, both through the Ui port; the settings' add, find
+// and delete keys run commands 0, 4 and 2 as their buttons would.
+//
+// A screen derives from it and gives: its Spec (module, settings section, captions, columns, commands,
+// filter and search fields), how to read its rows (ObtenRegistros, from its service), what each command
+// does (EjecutaComando, which calls filtrar() and buscar() for its filter and search commands) and, when
+// it has them, its own sort tie-breaks and row-dependent button states.
 //
 // Life: the main window creates it, calls load() when it shows it and unload() before it closes it
 // (closing the window calls unload() too; it runs once). Every member traps its errors and reports them;
