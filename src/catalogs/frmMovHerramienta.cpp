@@ -118,12 +118,11 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     layout->addLayout(botones);
 
     // Tab and Enter follow the form as laid out, not the order the widgets were made in.
-    const QWidget* const orden[] = {txtClave,      txtDescripcion,        cboUnidad,       cboClasificacion,
-                                    txtLocalizacion, txtEspecificaciones, chkPedirNumeroDeSerie, cmdModifiSeries,
-                                    cmdAnterior,   cmdSiguiente,          cmdAvanzado,     cmdAceptar,
-                                    cmdOtro,       cmdCancelar};
-    for (size_t i = 1; i < std::size(orden); ++i)
-        setTabOrder(const_cast<QWidget*>(orden[i - 1]), const_cast<QWidget*>(orden[i]));
+    QWidget* const orden[] = {txtClave,        txtDescripcion,      cboUnidad,   cboClasificacion,
+                              txtLocalizacion, txtEspecificaciones, chkPedirNumeroDeSerie, cmdModifiSeries,
+                              cmdAnterior,     cmdSiguiente,        cmdAvanzado, cmdAceptar,
+                              cmdOtro,         cmdCancelar};
+    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
     connect(cmdOtro, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
