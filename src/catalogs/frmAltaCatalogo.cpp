@@ -88,8 +88,11 @@ void frmAltaCatalogo::gReFormLoad()
             }
         }
         entrada()->setFocus();
-        if (glbytTipoDeProceso == 0)
-            m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloCatalogosAuxiliares);
+        // Without the add right the notice covers the input; nothing behind it can be reached by keys.
+        const bool permitido = glbytTipoDeProceso != 0 ||
+                               m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloCatalogosAuxiliares);
+        entrada()->setEnabled(permitido);
+        cmdAceptar->setEnabled(permitido);
     });
 }
 

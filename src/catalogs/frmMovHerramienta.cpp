@@ -9,6 +9,7 @@
 #include "frmAltaCatalogo.h"
 #include "frmCfgCaptura.h"
 #include "modErrYMsg.h"
+#include "modPermisos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,8 @@ constexpr int SeccionPrincipal = 10;
 constexpr int TxtProceso = 10;
 constexpr int TipoUnidades = 1;
 constexpr int TipoClasificaciones = 2;
+constexpr int GrupoCatalogos = 1;
+constexpr int ModuloHerramientas = 1;
 constexpr int MsgAltaEnLineaDesactivada = 703;
 constexpr int MsgUnidadNoExiste = 545;
 constexpr int MsgClasificacionNoExiste = 546;
@@ -179,6 +182,10 @@ void frmMovHerramienta::inicia()
                            static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
             w->setEnabled(!consulta);
         txtEspecificaciones->setReadOnly(consulta);
+        // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
+        if (gTipoProceso == 0 && !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloHerramientas))
+            for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w != cmdCancelar && w->objectName() != QStringLiteral("picNoTienePermiso")) w->setEnabled(false);
     });
 }
 

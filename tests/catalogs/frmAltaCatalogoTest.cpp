@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -175,6 +176,49 @@ TEST_F(frmAltaCatalogoTest, ChangeAsksAboutTheDescriptionOnlyWhenItChangedBeyond
     clsSrvCatalogos srv(db());
     RecordSet rs = srv.ObtenCatalogo(1, caja);
     EXPECT_EQ(rs.value(u"DESCRIPCION").toString(), QStringLiteral("Cajón"));
+}
+
+TEST_F(frmAltaCatalogoTest, WithoutTheAddRightTheNoticeCoversTheDialogAndNothingIsSaved)
+{
+    // A user whose rights deny adding tools (module 1) and catalogue entries (module 3).
+    f.state.isAdministrator = false;
+    f.state.userId = 7;
+    f.permisos->setRightsQuery([](int, qint64) {
+        RecordSet r({{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
+                     {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0},
+                     {QStringLiteral("EJECUCION"), ColumnType::Boolean, 0},
+                     {QStringLiteral("ALTAS"), ColumnType::Boolean, 0},
+                     {QStringLiteral("MODIFICACION"), ColumnType::Boolean, 0},
+                     {QStringLiteral("BAJAS"), ColumnType::Boolean, 0},
+                     {QStringLiteral("REPORTES"), ColumnType::Boolean, 0}});
+        for (const qint64 modulo : {1, 3}) r.appendRow({qint64(1), modulo, true, false, true, true, true});
+        return r;
+    });
+    const qint64 unidades = cuenta("CatUnidades");
+    const auto cubierto = [](QDialog& d) {
+        const auto* panel = d.findChild<QLabel*>(QStringLiteral("picNoTienePermiso"));
+        return panel && !panel->isHidden();
+    };
+
+    frmAltaCatalogo a(context());
+    a.gReFormLoad();
+    EXPECT_TRUE(cubierto(a));
+    a.entrada()->setText(QStringLiteral("Bulto"));
+    a.cmdAceptar->click();
+    EXPECT_TRUE(a.gFormaCancelada);
+    EXPECT_EQ(cuenta("CatUnidades"), unidades);
+
+    auto d = editor();
+    EXPECT_TRUE(cubierto(*d));
+    d->txtClave->setText(QStringLiteral("X-1"));
+    d->txtDescripcion->setText(QStringLiteral("Sin permiso"));
+    d->cboUnidad->setCurrentIndex(0);
+    d->cmdAceptar->click();
+    d->cmdOtro->click();
+    EXPECT_FALSE(d->gUvoCambios);
+    EXPECT_TRUE(d->cmdCancelar->isEnabled());
+    EXPECT_EQ(cuenta("CatHerramientas"), 0);
+    EXPECT_EQ(f.ui.beeps(), 2);
 }
 
 } // namespace
