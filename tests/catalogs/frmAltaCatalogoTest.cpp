@@ -2,6 +2,7 @@
 // classification lists: an entry typed in a list is registered and chosen, a cancel or a refusal leaves
 // the editor as it was, descriptions are unique whatever their letter case.
 #include "CatalogsFixture.h"
+#include "RightsRows.h"
 #include "clsSrvCatalogos.h"
 #include "frmAltaCatalogo.h"
 #include "frmMovHerramienta.h"
@@ -184,15 +185,7 @@ TEST_F(frmAltaCatalogoTest, WithoutTheAddRightTheNoticeCoversTheDialogAndNothing
     f.state.isAdministrator = false;
     f.state.userId = 7;
     f.permisos->setRightsQuery([](int, qint64) {
-        RecordSet r({{QStringLiteral("ID_GRUPO"), ColumnType::Integer, 0},
-                     {QStringLiteral("ID_MODULO"), ColumnType::Integer, 0},
-                     {QStringLiteral("EJECUCION"), ColumnType::Boolean, 0},
-                     {QStringLiteral("ALTAS"), ColumnType::Boolean, 0},
-                     {QStringLiteral("MODIFICACION"), ColumnType::Boolean, 0},
-                     {QStringLiteral("BAJAS"), ColumnType::Boolean, 0},
-                     {QStringLiteral("REPORTES"), ColumnType::Boolean, 0}});
-        for (const qint64 modulo : {1, 3}) r.appendRow({qint64(1), modulo, true, false, true, true, true});
-        return r;
+        return rightsOf({{1, 1, true, false, true, true, true}, {1, 3, true, false, true, true, true}});
     });
     const qint64 unidades = cuenta("CatUnidades");
     const auto cubierto = [](QDialog& d) {
