@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     cmdAnterior = new QPushButton(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), this);
     cmdSiguiente = new QPushButton(QIcon::fromTheme(QStringLiteral("go-next")), QString(), this);
     cmdAvanzado = new QPushButton(t(2361, SeccionHerramientas), this);
+    creaCuadroImagen();
     haceEditable(cboUnidad);
     haceEditable(cboClasificacion);
     cboUnidad->installEventFilter(this);
@@ -116,15 +118,25 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     botones->addWidget(cmdAceptar);
     botones->addWidget(cmdOtro);
     botones->addWidget(cmdCancelar);
+    auto* imagen = new QVBoxLayout;
+    imagen->addWidget(Image1);
+    auto* botonesImagen = new QHBoxLayout;
+    botonesImagen->addWidget(cmdEligeImagen);
+    botonesImagen->addWidget(cmdQuitaImagen);
+    imagen->addLayout(botonesImagen);
+    imagen->addStretch(1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(form, 1);
+    cuerpo->addLayout(imagen);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(cuerpo);
     layout->addLayout(botones);
 
     // Tab and Enter follow the form as laid out, not the order the widgets were made in.
     QWidget* const orden[] = {txtClave,        txtDescripcion,      cboUnidad,   cboClasificacion,
                               txtLocalizacion, txtEspecificaciones, chkPedirNumeroDeSerie, cmdModifiSeries,
-                              cmdAnterior,     cmdSiguiente,        cmdAvanzado, cmdAceptar,
-                              cmdOtro,         cmdCancelar};
+                              cmdEligeImagen,  cmdQuitaImagen,      cmdAnterior, cmdSiguiente,
+                              cmdAvanzado,     cmdAceptar,          cmdOtro,     cmdCancelar};
     for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
@@ -182,6 +194,8 @@ void frmMovHerramienta::inicia()
                            static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
             w->setEnabled(!consulta);
         txtEspecificaciones->setReadOnly(consulta);
+        cmdEligeImagen->setEnabled(!consulta);
+        cmdQuitaImagen->setEnabled(!consulta);
         // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
         if (gTipoProceso == 0 && !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloHerramientas))
             for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -200,7 +214,7 @@ void frmMovHerramienta::muestra(const CamposHerramienta& c)
     eligeId(cboClasificacion, c.idClasificacion);
     chkPedirNumeroDeSerie->setChecked(c.serie);
     cmdModifiSeries->setEnabled(c.serie);
-    m_idImagen = c.idImagen;
+    muestraImagen(c.idImagen);
 }
 
 CamposHerramienta frmMovHerramienta::campos() const
@@ -287,6 +301,10 @@ void frmMovHerramienta::marcaCamposConservados()
 
 bool frmMovHerramienta::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick && m_idImagen >= 0) {
+        trap(QStringLiteral("Image1_DblClick"), [&] { m_context.dialogs.frmVisorImagen(m_idImagen); });
+        return true;
+    }
     auto* lista = qobject_cast<QComboBox*>(watched);
     if (lista != cboUnidad && lista != cboClasificacion) return QDialog::eventFilter(watched, event);
     const int tipo = lista == cboUnidad ? TipoUnidades : TipoClasificaciones;

@@ -12,17 +12,26 @@
 // through frmAltaCatalogo and chooses it; leaving a list whose text is no entry says how to add it. The
 // capture flags (frmCfgCaptura, kind 1) say which values "other" keeps for the next tool; they live as
 // long as the dialog. Enter moves to the next field; Escape cancels.
+//
+// The picture box (Image1) shows the picture of the image id the tool keeps (-1: none), reduced to the
+// box keeping its proportions; the choose button takes one from the image catalogue, the clear button
+// drops it, a double click opens the full-size viewer. A tool's stored picture is read from the image
+// database, opened on first need and kept while the dialog lives. A picture that is gone leaves the box
+// empty with id -1; one that cannot be drawn is reported and leaves the box empty with the id kept.
 
 #include "EditorHerramienta.h"
 #include "RecordSet.h"
 #include "ScreenContext.h"
 
 #include <QDialog>
+#include <QImage>
 #include <memory>
 
+class Database;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +65,12 @@ public:
     QPushButton* cmdAnterior;
     QPushButton* cmdSiguiente;
     QPushButton* cmdAvanzado;
+    QLabel* Image1;
+    QPushButton* cmdEligeImagen;
+    QPushButton* cmdQuitaImagen;
+
+    // The image id the picture box holds; -1 when it holds none.
+    qint64 idImagen() const { return m_idImagen; }
 
     // The capture flags (a record set without columns until the capture configuration first opens).
     const RecordSet& CFGCaptura() const { return m_cfgCaptura; }
@@ -78,6 +93,14 @@ private:
     void abreCfgCaptura();
     void marcaCamposConservados();
     CamposHerramienta camposConservados() const;
+    // --- the picture box (frmMovHerramientaImagen.cpp) ---
+    void creaCuadroImagen();
+    void muestraImagen(qint64 idImagen);
+    void eligeImagen();
+    void quitaImagen();
+    void ponImagen(const QImage& imagen);
+    QImage decodifica(const QByteArray& bytes, qint64 idImagen) const;
+    Database& baseImagenes();
 
     ScreenContext m_context;
     std::unique_ptr<EditorHerramienta> m_editor;
@@ -85,4 +108,5 @@ private:
     bool m_mostrando = false;
     bool m_registrando = false;
     RecordSet m_cfgCaptura;
+    std::unique_ptr<Database> m_imagenes;
 };

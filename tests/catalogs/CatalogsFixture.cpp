@@ -13,7 +13,7 @@ bool RecordingDialogs::frmSeries(qint64 idHerramienta, int proceso, RecordSet& s
 qint64 RecordingDialogs::frmCatImagenesSelecciona(QByteArray& imagen)
 {
     llamadas.append({QStringLiteral("elige"), imagenElegida, 0});
-    imagen.clear();
+    imagen = imagenElegida < 0 ? QByteArray() : bytesElegidos;
     return imagenElegida;
 }
 

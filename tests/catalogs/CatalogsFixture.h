@@ -30,6 +30,7 @@ public:
     // What the serial number screen does with the rows it is given, and whether it reports a change.
     std::function<bool(RecordSet&)> alEditarSeries = [](RecordSet&) { return false; };
     qint64 imagenElegida = -1;
+    QByteArray bytesElegidos; // the picture handed back with imagenElegida
 };
 
 class CatalogsFixture : public ::testing::Test
