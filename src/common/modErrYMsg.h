@@ -28,6 +28,9 @@ class modErrYMsg
 public:
     modErrYMsg(const MessageCatalog& catalog, Ui& ui, QString errorLogPath);
 
+    // The catalog behind the texts, for the parts (reports) that look texts up themselves.
+    const MessageCatalog& catalog() const { return m_catalog; }
+
     // Text lookup: the text `section.number` of `module`. A missing number gives the catalog's stand-in
     // text and is written to the error log.
     QString text(int number, int section, int module = MessageCatalog::ApplicationModule) const;

@@ -509,17 +509,11 @@ void MDIPrincipal::clickStatusPanel(int number, Qt::MouseButton button)
     });
 }
 
-const MessageCatalog& MDIPrincipal::catalog()
-{
-    if (!m_catalog) m_catalog = std::make_unique<MessageCatalog>(MessageCatalog::builtIn());
-    return *m_catalog;
-}
-
 bool MDIPrincipal::ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros)
 {
     Database* db = m_env.database ? m_env.database() : nullptr;
     if (!db) return false;
-    return modReportes::ImprimeReporte(ReportServices{m_env.state, *db, catalog(), m_env.ui}, TipoReporte, rsRepSel,
+    return modReportes::ImprimeReporte(ReportServices{m_env.state, *db, m_env.messages.catalog(), m_env.ui}, TipoReporte, rsRepSel,
                                        false, 0, {}, {}, {}, Parametros);
 }
 

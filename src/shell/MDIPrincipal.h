@@ -38,7 +38,6 @@ class QPrinter;
 class QToolBar;
 class QToolBox;
 class ListScreen;
-class MessageCatalog;
 class ScreenFactory;
 struct AppState;
 
@@ -138,7 +137,6 @@ private:
     void printerSetup();
     void routeToScreen(const std::function<void(ListScreen&)>& call);
     void llenaMenuReportes(int module);
-    const MessageCatalog& catalog();
 
     Entorno m_env;
     Acciones m_acciones;
@@ -154,7 +152,6 @@ private:
     QPointer<ListScreen> m_screen;
     QPointer<QMdiSubWindow> m_subWindow;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<MessageCatalog> m_catalog; // the texts of the reports, read when first printing
     QString m_applicationFolder;
     bool m_closing = false;
 };
