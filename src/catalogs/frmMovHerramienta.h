@@ -24,12 +24,12 @@
 #include "ScreenContext.h"
 
 #include <QDialog>
-#include <QImage>
 #include <memory>
 
 class Database;
 class QCheckBox;
 class QComboBox;
+class QImage;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -99,7 +99,6 @@ private:
     void eligeImagen();
     void quitaImagen();
     void ponImagen(const QImage& imagen);
-    QImage decodifica(const QByteArray& bytes, qint64 idImagen) const;
     Database& baseImagenes();
 
     ScreenContext m_context;

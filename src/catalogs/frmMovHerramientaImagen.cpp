@@ -9,6 +9,7 @@
 #include "clsSrvImagenes.h"
 #include "modErrYMsg.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,6 +23,14 @@ constexpr int TxtSinImagen = 2373;
 constexpr int MsgImagenIlegible = 2374;
 // Tool pictures are at most 215 × 215 (the image catalogue refuses larger ones for tools).
 constexpr int LadoImagen = 215;
+
+// The bytes go straight to the reader: no temporary file.
+QImage decodifica(const QByteArray& bytes, qint64 idImagen)
+{
+    QImage imagen = QImage::fromData(bytes);
+    if (imagen.isNull()) throw ServiceError(MsgImagenIlegible, {QString::number(idImagen)});
+    return imagen;
+}
 
 } // namespace
 
@@ -94,14 +103,6 @@ void frmMovHerramienta::ponImagen(const QImage& imagen)
                                 ? imagen
                                 : imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     Image1->setPixmap(QPixmap::fromImage(ajustada));
-}
-
-QImage frmMovHerramienta::decodifica(const QByteArray& bytes, qint64 idImagen) const
-{
-    // The bytes go straight to the reader: no temporary file.
-    QImage imagen = QImage::fromData(bytes);
-    if (imagen.isNull()) throw ServiceError(MsgImagenIlegible, {QString::number(idImagen)});
-    return imagen;
 }
 
 Database& frmMovHerramienta::baseImagenes()
