@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -404,61 +403,6 @@ QString ListScreen::textoOrden(const QString& field, const QString& direction) c
     return field + u' ' + direction;
 }
 
-QString ListScreen::sortTextFor(int column, int direction) const
-{
-    if (direction == SinOrden || column < 0 || column >= m_spec.columns.size()) return {};
-    const QString field = m_spec.columns.at(column).field;
-    if (field.isEmpty()) return {};
-    return textoOrden(field, direction == Descendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-}
-
-void ListScreen::applySort()
-{
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setSortIndicatorShown(false);
-    if (m_sortDirection == SinOrden) return;
-    const QString sort = sortTextFor(m_sortColumn, m_sortDirection);
-    m_records.setSort(sort);
-    if (!sort.isEmpty()) {
-        header->setSortIndicator(m_sortColumn,
-                                 m_sortDirection == Descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
-        header->setSortIndicatorShown(true);
-    }
-}
-
-void ListScreen::ordenar(int column, int direction)
-{
-    runTrapped(QStringLiteral("Ordenar"), [&] {
-        BusyCursor busy(m_context.ui);
-        if (direction == SinOrden) {
-            m_grid->horizontalHeader()->setSortIndicatorShown(false);
-            return;
-        }
-        const qint64 keep = currentRowId();
-        m_sortColumn = column;
-        m_sortDirection = direction;
-        m_model->aboutToChange();
-        try {
-            applySort();
-        } catch (...) {
-            m_model->changed();
-            throw;
-        }
-        m_model->changed();
-        if (keep >= 0) m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(keep));
-        showCurrentRow();
-        writeSetting(m_spec.sortColumnKey, QString::number(column));
-        writeSetting(m_spec.sortDirectionKey, QString::number(direction));
-    });
-}
-
-void ListScreen::onHeaderClicked(int column)
-{
-    if (column < 0 || column >= m_spec.columns.size() || !m_spec.columns.at(column).sortable) return;
-    const int direction = (column == m_sortColumn && m_sortDirection == Ascendente) ? Descendente : Ascendente;
-    ordenar(column, direction);
-}
-
 qint64 ListScreen::currentRowId() const
 {
     if (m_spec.idField.isEmpty() || m_records.isBof() || m_records.isEof()) return -1;
@@ -495,6 +439,7 @@ void ListScreen::loadData()
     m_model->changed();
     m_dataLoaded = true;
     const int count = m_records.recordCount();
+    if (!m_columnsSized && count > 0) sizeColumns();
     m_panels[0]->setText(m_spec.countText + u' ' + QString::number(count));
     m_records.moveFirst();
     if (m_lastRowId >= 0 && !m_spec.idField.isEmpty() && count > 0) {
@@ -504,34 +449,6 @@ void ListScreen::loadData()
     showCurrentRow();
     runTrapped(QStringLiteral("EstadoBotones"), [&] {
         m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
-        recalculaEstados();
-    });
-}
-
-void ListScreen::showCurrentRow()
-{
-    const int position = m_records.absolutePosition();
-    {
-        const QScopedValueRollback<bool> guard(m_syncingGrid, true);
-        if (position >= 0 && m_model->columnCount() > 0)
-            m_grid->setCurrentIndex(m_model->index(position, 0));
-        else
-            m_grid->selectionModel()->clearCurrentIndex();
-    }
-    const qint64 id = currentRowId();
-    if (id >= 0) m_lastRowId = id;
-    runTrapped(QStringLiteral("FilaCambiada"), [&] { filaCambiada(); });
-}
-
-void ListScreen::onGridRowChanged(int row)
-{
-    if (m_syncingGrid) return;
-    if (row < 0) return;
-    m_records.setAbsolutePosition(row);
-    const qint64 id = currentRowId();
-    if (id >= 0) m_lastRowId = id;
-    runTrapped(QStringLiteral("FilaCambiada"), [&] {
-        filaCambiada();
         recalculaEstados();
     });
 }

@@ -181,6 +181,7 @@ private:
     void applySort();
     void applyAppearance();
     void showCurrentRow();
+    void sizeColumns();
     void onGridRowChanged(int row);
     void onHeaderClicked(int column);
     void onFilterSwitchToggled(bool on);
@@ -218,4 +219,5 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_syncingGrid = false;
+    bool m_columnsSized = false;
 };

@@ -269,3 +269,18 @@ TEST_F(ListScreenTest, ASavedSortTheRowsNoLongerHaveIsDroppedNotFatal)
 }
 
 } // namespace
+
+TEST_F(ListScreenTest, ColumnsAreFittedOnceToTheirTextWithinBoundsAndAUsersWidthIsKept)
+{
+    rows = {{10, "T-1", QString(300, u'M'), "PZA"}, {20, "T-2", "Desarmador", "PZA"}};
+    auto s = f.screen(serve(&rows));
+    s->load();
+    QHeaderView* header = s->grid()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0)) << "never narrower than its heading";
+    EXPECT_LE(header->sectionSize(1), 360) << "a long description does not push the others away";
+    EXPECT_GT(header->sectionSize(1), header->sectionSize(0));
+
+    header->resizeSection(0, 211);
+    s->gRefreshData();
+    EXPECT_EQ(header->sectionSize(0), 211) << "a width the user chose survives a refresh";
+}
