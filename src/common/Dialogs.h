@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 class RecordSet;
+struct ScreenContext;
 
 class Dialogs
 {
@@ -42,4 +43,15 @@ public:
     }
     // The full-size viewer on image `idImagen`.
     virtual void frmVisorImagen(qint64 idImagen) { Q_UNUSED(idImagen); }
+
+    // --- tools (frmQryHerr) ---
+    // The tool chooser over `herramientas` (ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION), modally, for the
+    // screen of `context`: the id of the tool chosen, or -1 when the user cancelled. The rows' order and
+    // current row are as they were when it returns.
+    virtual qint64 frmQryHerr(const ScreenContext& context, RecordSet& herramientas)
+    {
+        Q_UNUSED(context);
+        Q_UNUSED(herramientas);
+        return -1;
+    }
 };

@@ -1,5 +1,8 @@
 #include "ShellDialogs.h"
 
+#include "ScreenContext.h"
+#include "Ui.h"
+#include "frmQryHerr.h"
 #include "modErrYMsg.h"
 
 void ShellDialogs::notAvailable(const QString& screen)
@@ -39,4 +42,11 @@ void ShellDialogs::frmVisorImagen(qint64 idImagen)
 {
     Q_UNUSED(idImagen);
     notAvailable(QStringLiteral("frmVisorImagen"));
+}
+
+qint64 ShellDialogs::frmQryHerr(const ScreenContext& context, RecordSet& herramientas)
+{
+    ::frmQryHerr chooser(context, herramientas);
+    context.ui.exec(chooser);
+    return chooser.Cancel ? -1 : chooser.ID_HERRAMIENTA;
 }

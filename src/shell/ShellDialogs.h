@@ -23,6 +23,7 @@ public:
     void frmCatImagenesConsulta(qint64 idImagen) override;
     qint64 frmCatImagenesSelecciona(QByteArray& imagen) override;
     void frmVisorImagen(qint64 idImagen) override;
+    qint64 frmQryHerr(const ScreenContext& context, RecordSet& herramientas) override;
 
 private:
     modErrYMsg& m_messages;
