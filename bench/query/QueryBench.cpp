@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int Rows = 100000;
-constexpr int Repeats = 7;
+constexpr int Repeats = 9;
 
 const char* const Select =
     "SELECT ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, PRECIO, FECHA_ALTA, SERIE FROM BenchHerramientas "
@@ -40,16 +41,25 @@ const QList<Column> Columns = {{QStringLiteral("ID_HERRAMIENTA"), ColumnType::In
                                {QStringLiteral("FECHA_ALTA"), ColumnType::Date, 0},
                                {QStringLiteral("SERIE"), ColumnType::Boolean, 0}};
 
-template <typename F> double medianMs(F&& work)
+double elapsedMs(const std::function<void()>& work)
 {
-    std::vector<double> times;
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The two readings taken in turns, so a slower or faster stretch of the machine weighs on both alike;
+// the median of each.
+std::pair<double, double> medianMsInTurns(const std::function<void()>& ours, const std::function<void()>& reference)
+{
+    std::vector<double> a, b;
     for (int i = 0; i < Repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        a.push_back(elapsedMs(ours));
+        b.push_back(elapsedMs(reference));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 void fill(Database& db, Backend backend)
@@ -150,11 +160,12 @@ int main(int argc, char* argv[])
         auto db = Database::open(file);
         fill(*db, Backend::SQLite);
         int rows = 0;
-        const double ours = medianMs([&] { rows = db->query(QString::fromLatin1(Select), {minPriceValue}, Columns).recordCount(); });
         sqlite3* raw = nullptr;
         sqlite3_open_v2(file.dataSource.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         size_t rawRows = 0;
-        const double reference = medianMs([&] { rawRows = rawSqlite(raw, minPrice).size(); });
+        const auto [ours, reference] = medianMsInTurns(
+            [&] { rows = db->query(QString::fromLatin1(Select), {minPriceValue}, Columns).recordCount(); },
+            [&] { rawRows = rawSqlite(raw, minPrice).size(); });
         sqlite3_close(raw);
         report("sqlite", ours, reference, rows, rawRows);
     }
@@ -163,11 +174,12 @@ int main(int argc, char* argv[])
         auto db = Database::open(*pg);
         fill(*db, Backend::PostgreSQL);
         int rows = 0;
-        const double ours = medianMs([&] { rows = db->query(QString::fromLatin1(Select), {minPriceValue}, Columns).recordCount(); });
         const QByteArray conninfo = qgetenv("TOOLCRIB_TEST_PG");
         PGconn* raw = PQconnectdb(conninfo.constData());
         size_t rawRows = 0;
-        const double reference = medianMs([&] { rawRows = rawPostgres(raw, minPrice).size(); });
+        const auto [ours, reference] = medianMsInTurns(
+            [&] { rows = db->query(QString::fromLatin1(Select), {minPriceValue}, Columns).recordCount(); },
+            [&] { rawRows = rawPostgres(raw, minPrice).size(); });
         PQfinish(raw);
         db->executeRaw(QStringLiteral("DROP TABLE BenchHerramientas"));
         report("postgresql", ours, reference, rows, rawRows);
