@@ -33,26 +33,8 @@ void out(const QString& line)
 
 std::optional<ConnectionInfo> servidor(const QString& schema)
 {
-    const QString spec = qEnvironmentVariable("TOOLCRIB_PG");
-    if (spec.trimmed().isEmpty()) return std::nullopt;
-    ConnectionInfo info;
-    info.kind = 1;
-    QString host, port;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host")
-            host = value;
-        else if (key == u"port")
-            port = value;
-        else if (key == u"dbname")
-            info.catalog = value;
-        else if (key == u"user")
-            info.user = value;
-        else if (key == u"password")
-            info.password = value;
-    }
-    info.dataSource = port.isEmpty() ? host : host + u':' + port;
-    info.schema = schema;
+    auto info = ConnectionInfo::fromConnectionLine(qEnvironmentVariable("TOOLCRIB_PG"));
+    if (info) info->schema = schema;
     return info;
 }
 
