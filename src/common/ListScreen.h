@@ -10,7 +10,7 @@
 // reload, reports its record count in status panel 1, and sets its buttons from the user's rights and
 // its row count after every load.
 //
-// The filter command opens the filter builder (clsFiltro) over the spec's filter fields and the search
+// The filter command opens the filter builder (clsFiltro) over the screen's filterFields and the search
 // command the search dialog (frmBuscar) over the rows, both through the Ui port; the settings' add, find
 // and delete keys run commands 0, 4 and 2 as their buttons would.
 //
@@ -148,10 +148,10 @@ protected:
     // cancelled). The search command: the search dialog over the rows; the grid follows each row found.
     void filtrar();
     void buscar();
-    // The filter builder over the spec's filter fields, opened through the Ui port; false when cancelled.
+    // The filter builder over the screen's filterFields, opened through the Ui port; false when cancelled.
     // A screen with a filter dialog of its own overrides it.
     virtual bool abreFiltro(QString& formState, QString& condition);
-    // The search dialog over the record set and the spec's search fields, through the Ui port.
+    // The search dialog over the record set and the screen's searchFields, through the Ui port.
     virtual void abreBuscar();
     // Row-dependent adjustments of the button states (after rights and row count).
     virtual void ajustaEstados(QMap<int, modPermisos::EstadoBoton>& states) { Q_UNUSED(states); }
