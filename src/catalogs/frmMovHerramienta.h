@@ -99,7 +99,6 @@ private:
     void eligeImagen();
     void quitaImagen();
     void ponImagen(const QImage& imagen);
-    Database& baseImagenes();
 
     ScreenContext m_context;
     std::unique_ptr<EditorHerramienta> m_editor;
@@ -107,5 +106,4 @@ private:
     bool m_mostrando = false;
     bool m_registrando = false;
     RecordSet m_cfgCaptura;
-    std::unique_ptr<Database> m_imagenes;
 };

@@ -61,8 +61,9 @@ void frmMovHerramienta::muestraImagen(qint64 idImagen)
     ponImagen(QImage());
     if (m_idImagen < 0) return;
     // Its own trap: a picture that cannot be read must not stop the rest of the tool being shown.
+    if (!m_context.imagenes) return; // no image database this session: the box stays empty
     trap(QStringLiteral("MuestraImagen"), [&] {
-        clsSrvImagenes srv(baseImagenes());
+        clsSrvImagenes srv(*m_context.imagenes);
         const QByteArray bytes = srv.ObtenImagen(m_idImagen);
         // The image was deleted from the catalogue: the tool no longer has one.
         if (bytes.isEmpty()) {
@@ -103,10 +104,4 @@ void frmMovHerramienta::ponImagen(const QImage& imagen)
                                 ? imagen
                                 : imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     Image1->setPixmap(QPixmap::fromImage(ajustada));
-}
-
-Database& frmMovHerramienta::baseImagenes()
-{
-    if (!m_imagenes) m_imagenes = clsSrvImagenes::AbreBaseImagenes(m_context.state.connection.connection);
-    return *m_imagenes;
 }

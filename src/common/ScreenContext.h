@@ -3,7 +3,8 @@
 //
 // Plain references, held for the screen's life: the main window creates a screen with the context of
 // the open database and closes every screen before that database goes (reconnect, change of user,
-// shutdown), so none of them can dangle. Tests build one over their own fakes.
+// shutdown), so none of them can dangle. The image database is opened once per connection, at log-in,
+// because opening an encrypted file derives its key, which takes a noticeable moment. Tests build one over their own fakes.
 
 struct AppState;
 class Database;
@@ -24,4 +25,5 @@ struct ScreenContext
     modPermisos& permisos;
     Dialogs& dialogs;
     ListScreenHost& host;
+    Database* imagenes; // the session's image database; null when it could not be opened
 };

@@ -513,8 +513,8 @@ bool MDIPrincipal::ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, co
 {
     Database* db = m_env.database ? m_env.database() : nullptr;
     if (!db) return false;
-    return modReportes::ImprimeReporte(ReportServices{m_env.state, *db, m_env.messages.catalog(), m_env.ui}, TipoReporte, rsRepSel,
-                                       false, 0, {}, {}, {}, Parametros);
+    const ReportServices services{m_env.state, *db, m_env.messages.catalog(), m_env.ui};
+    return modReportes::ImprimeReporte(services, TipoReporte, rsRepSel, false, 0, {}, {}, {}, Parametros);
 }
 
 // The catalogue reports of `module` (none for 0); choosing one prints it, errors reported. A database

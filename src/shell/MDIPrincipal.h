@@ -55,6 +55,7 @@ public:
         Dialogs& dialogs;
         ScreenFactory& screens;
         std::function<Database*()> database; // the open database; null before the first connect
+        std::function<Database*()> imagenes; // its image database; null when none is open
     };
     // What the session commands do; each may be empty.
     struct Acciones

@@ -69,8 +69,9 @@ std::optional<ScreenContext> MDIPrincipal::context()
 {
     Database* db = m_env.database ? m_env.database() : nullptr;
     if (!db) return std::nullopt;
-    return ScreenContext{m_env.state, *db,     m_env.settings, m_env.messages, m_env.ui,
-                         m_env.permisos, m_env.dialogs, *this};
+    Database* imagenes = m_env.imagenes ? m_env.imagenes() : nullptr;
+    return ScreenContext{m_env.state,    *db,           m_env.settings, m_env.messages, m_env.ui,
+                         m_env.permisos, m_env.dialogs, *this,          imagenes};
 }
 
 void MDIPrincipal::routeToScreen(const std::function<void(ListScreen&)>& call)

@@ -129,7 +129,8 @@ modPrincipal::Resultado modPrincipal::Main()
                                                         return m_conexion && m_conexion->isOpen()
                                                                    ? &m_conexion->Conexion()
                                                                    : nullptr;
-                                                    }});
+                                                    },
+                                                    [this] { return m_imagenes.get(); }});
     m_main->setApplicationFolder(m_options.applicationFolder);
     m_main->setAcciones(MDIPrincipal::Acciones{
         [this] { Reconecta(); }, [this] { CambiaUsuario(); }, [this] { SoloAcceso(); }, [this] { InfoConexion(); },

@@ -93,6 +93,8 @@ public:
     modPermisos& permisos() { return *m_permisos; }
     clsSrvConexion& conexion() { return *m_conexion; }
     MDIPrincipal* mainWindow() const { return m_main; }
+    // The image database the screens are handed; null when it could not be opened.
+    Database* baseImagenes() const { return m_imagenes.get(); }
     clsVentanaInicio* progressWindow() const;
     // Every progress text shown, in order.
     const QStringList& progressTexts() const { return m_progressTexts; }
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<modPermisos> m_permisos;
     std::unique_ptr<ShellDialogs> m_dialogs;
     std::unique_ptr<clsSrvConexion> m_conexion;
+    std::unique_ptr<Database> m_imagenes; // the image database of the open connection, kept for the screens
     std::unique_ptr<QLockFile> m_lock;
     std::shared_ptr<const UsuariosClave> m_clave;
     MDIPrincipal* m_main = nullptr; // owned here (deleted in the destructor)

@@ -138,13 +138,14 @@ void modPrincipal::RecordatorioRespaldo()
 
 void modPrincipal::PreparaBaseImagenes()
 {
+    m_imagenes.reset(); // the previous connection's, if any
     m_messages->trap(QStringLiteral("PreparaBaseImagenes"), [&] {
         if (m_options.imageDatabase) {
             m_options.imageDatabase(m_state, m_conexion->Conexion());
             return;
         }
         // Creates it where none exists; one that exists but does not open is reported, never replaced.
-        clsSrvImagenes::AbreBaseImagenes(m_state.connection.connection);
+        m_imagenes = clsSrvImagenes::AbreBaseImagenes(m_state.connection.connection);
     });
 }
 

@@ -24,7 +24,7 @@ CatalogsFixture::CatalogsFixture()
 
 ScreenContext CatalogsFixture::context()
 {
-    return ScreenContext{f.state, *f.db, *f.settings, *f.messages, f.ui, *f.permisos, dialogs, f.host};
+    return ScreenContext{f.state, *f.db, *f.settings, *f.messages, f.ui, *f.permisos, dialogs, f.host, baseImagenes};
 }
 
 qint64 CatalogsFixture::unidad(const QString& descripcion)

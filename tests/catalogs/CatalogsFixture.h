@@ -49,5 +49,6 @@ protected:
 
     ListScreenFixture f;
     RecordingDialogs dialogs;
+    Database* baseImagenes = nullptr; // the screens' image database; none unless a test opens one
     Database& db() { return *f.db; }
 };

@@ -23,9 +23,10 @@ class frmMovHerramientaImagenTest : public CatalogsFixture
 protected:
     frmMovHerramientaImagenTest()
     {
-        // The editor opens the image database beside the main file, as the running program does.
+        // The image database beside the main file, opened as the program opens it at log-in.
         f.state.connection.connection.dataSource = f.folders.path(QStringLiteral("pantalla.db"));
         imagenes = clsSrvImagenes::AbreBaseImagenes(f.state.connection.connection);
+        baseImagenes = imagenes.get();
     }
 
     // Stores `bytes` in the image database as the program does (from a file); returns the new id.

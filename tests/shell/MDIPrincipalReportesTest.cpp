@@ -42,7 +42,7 @@ protected:
         f.state.company.Nombre = QStringLiteral("Talleres Rivera");
         QDir().mkpath(f.state.folders.reports);
         window = std::make_unique<MDIPrincipal>(MDIPrincipal::Entorno{
-            f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens, [this] { return f.db.get(); }});
+            f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens, [this] { return f.db.get(); }, {}});
         window->InitializeMDIForm();
         window->IniciaMDIForm();
     }

@@ -49,7 +49,7 @@ protected:
     MDIPrincipal::Entorno entorno()
     {
         return {f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens,
-                [this] { return f.db.get(); }};
+                [this] { return f.db.get(); }, {}};
     }
     void SetUp() override
     {

@@ -116,8 +116,10 @@ TEST_F(StartupTest, FirstStartOnANewDatabase)
     ASSERT_EQ(KnownDatabases::read(p->settings()).size(), 1);
     EXPECT_EQ(KnownDatabases::read(p->settings()).first().dataSource, path);
     EXPECT_FALSE(TestFolders::readText(rig.folders.settingsFile()).contains(QStringLiteral("secreto")));
-    // The image database was created beside the main file.
+    // The image database was created beside the main file, and stays open for the screens.
     EXPECT_TRUE(QFileInfo::exists(clsSrvImagenes::RutaBaseImagenes(path)));
+    ASSERT_NE(p->baseImagenes(), nullptr);
+    EXPECT_TRUE(p->baseImagenes()->tableExists(QStringLiteral("CatImagenes")));
     // The instance holds its lock.
     QLockFile other(rig.options().lockPath);
     EXPECT_FALSE(other.tryLock(0));
@@ -267,6 +269,7 @@ TEST_F(StartupTest, AnImageDatabaseThatDoesNotOpenIsReportedAndLeftAlone)
     rig.ui.answerMessage(MsgButton::Ok);
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando) << "start-up goes on";
     EXPECT_EQ(TestFolders::readText(images.fileName()), QStringLiteral("no es una base de datos"));
+    EXPECT_EQ(p->baseImagenes(), nullptr) << "the screens show no pictures";
 }
 
 TEST_F(StartupTest, TheBackupReminderComesWhenThePeriodIsOver)

@@ -82,7 +82,7 @@ ListScreenFixture::~ListScreenFixture() = default;
 
 ScreenContext ListScreenFixture::context()
 {
-    return ScreenContext{state, *db, *settings, *messages, ui, *permisos, dialogs, host};
+    return ScreenContext{state, *db, *settings, *messages, ui, *permisos, dialogs, host, nullptr};
 }
 
 std::unique_ptr<TestListScreen> ListScreenFixture::screen(TestListScreen::Rows rows)
