@@ -38,7 +38,8 @@ struct Tipo
 const Tipo Tipos[] = {
     {"Llave española", "8 mm|10 mm|13 mm|17 mm|19 mm|3/8\"|1/2\"|3/4\"", "Pieza", "Herramienta manual"},
     {"Llave de estrías", "10 mm|13 mm|17 mm|19 mm|1/2\"|9/16\"", "Pieza", "Herramienta manual"},
-    {"Juego de dados hexagonales", "1/4\" (10 piezas)|3/8\" (22 piezas)|1/2\" (24 piezas)", "Juego", "Herramienta manual"},
+    {"Juego de dados hexagonales", "1/4\" (10 piezas)|3/8\" (22 piezas)|1/2\" (24 piezas)", "Juego",
+     "Herramienta manual"},
     {"Desarmador plano", "1/8\" x 4\"|1/4\" x 6\"|5/16\" x 8\"", "Pieza", "Herramienta manual"},
     {"Desarmador de cruz", "Ph1|Ph2|Ph3", "Pieza", "Herramienta manual"},
     {"Pinza de electricista", "8\"|9\"", "Pieza", "Herramienta manual"},
@@ -143,12 +144,14 @@ private:
     void catalogos()
     {
         QHash<QString, qint64> unidades, clasificaciones; // by description
-        m_db.forEach(QStringLiteral("SELECT DESCRIPCION, ID_UNIDADES FROM CatUnidades"), {},
-                     {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
-                     [&](const Value* v) { unidades.insert(v[0].toString(), v[1].toInt64()); });
-        m_db.forEach(QStringLiteral("SELECT DESCRIPCION, ID_CLASIFICACIONES FROM CatClasificaciones"), {},
-                     {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
-                     [&](const Value* v) { clasificaciones.insert(v[0].toString(), v[1].toInt64()); });
+        m_db.forEach(
+            QStringLiteral("SELECT DESCRIPCION, ID_UNIDADES FROM CatUnidades"), {},
+            {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
+            [&](const Value* v) { unidades.insert(v[0].toString(), v[1].toInt64()); });
+        m_db.forEach(
+            QStringLiteral("SELECT DESCRIPCION, ID_CLASIFICACIONES FROM CatClasificaciones"), {},
+            {{QStringLiteral("D"), ColumnType::Text, 0}, {QStringLiteral("ID"), ColumnType::Integer, 0}},
+            [&](const Value* v) { clasificaciones.insert(v[0].toString(), v[1].toInt64()); });
         // A kind whose unit or classification the catalogue lacks takes the first row of it.
         const auto id = [](const QHash<QString, qint64>& ids, const char* descripcion) {
             const auto it = ids.constFind(QString::fromUtf8(descripcion));
@@ -174,8 +177,8 @@ private:
             registro.setValue(u"CLAVE_HERRAMIENTA", QStringLiteral("H-%1").arg(i, 5, 10, QLatin1Char('0')));
             const Tipo& tipo = Tipos[size_t(entre(0, qint64(std::size(Tipos)) - 1))];
             const QStringList medidas = QString::fromUtf8(tipo.medidas).split(u'|');
-            registro.setValue(u"DESCRIPCION", QString::fromUtf8(tipo.nombre) + u' ' +
-                                                  medidas[entre(0, medidas.size() - 1)]);
+            registro.setValue(u"DESCRIPCION",
+                              QString::fromUtf8(tipo.nombre) + u' ' + medidas[entre(0, medidas.size() - 1)]);
             registro.setValue(u"ID_UNIDAD", id(unidades, tipo.unidad));
             registro.setValue(u"ID_CLASIFICACIONES", id(clasificaciones, tipo.clasificacion));
             registro.setValue(u"SERIE", h.serie);
@@ -199,7 +202,8 @@ private:
         empleado.update();
         QSet<QString> nombres; // names are unique: a repeated one takes its number
         for (int i = 1; i <= m_o.empleados; ++i) {
-            QString nombre = una(m_rng, Nombres) + u' ' + una(m_rng, Apellidos) + u' ' + una(m_rng, Apellidos);
+            QString nombre =
+                una(m_rng, Nombres) + u' ' + una(m_rng, Apellidos) + u' ' + una(m_rng, Apellidos);
             if (nombres.contains(nombre)) nombre = QStringLiteral("%1 (%2)").arg(nombre).arg(i);
             nombres.insert(nombre);
             empleado.setValue(u"NOMBRE", nombre);

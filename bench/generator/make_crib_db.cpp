@@ -66,7 +66,8 @@ int main(int argc, char* argv[])
                                     QStringLiteral("name"));
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Run the stock check afterwards."));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("The demonstration crib (sizes fixed)."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("The demonstration crib (sizes fixed)."));
     parser.addOptions(
         {tools, employees, movementLines, custodyLines, days, seed, database, pg, schema, check, demo});
     parser.process(app);

@@ -233,11 +233,13 @@ int measure(const QString& path, const QByteArray& file, int repetitions)
     std::vector<double> mine, theirs;
     for (int i = 0; i < repetitions; ++i) {
         mine.push_back(millis([&] {
-                           for (int k = 0; k < batch; ++k) ours(file);
+                           for (int k = 0; k < batch; ++k)
+                               ours(file);
                        }) /
                        batch);
         theirs.push_back(millis([&] {
-                             for (int k = 0; k < batch; ++k) libpngDecode(file, w, h);
+                             for (int k = 0; k < batch; ++k)
+                                 libpngDecode(file, w, h);
                          }) /
                          batch);
     }

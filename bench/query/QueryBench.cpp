@@ -50,7 +50,8 @@ double elapsedMs(const std::function<void()>& work)
 
 // The two readings taken in turns, so a slower or faster stretch of the machine weighs on both alike;
 // the median of each.
-std::pair<double, double> medianMsInTurns(const std::function<void()>& ours, const std::function<void()>& reference)
+std::pair<double, double> medianMsInTurns(const std::function<void()>& ours,
+                                          const std::function<void()>& reference)
 {
     std::vector<double> a, b;
     for (int i = 0; i < Repeats; ++i) {
@@ -65,16 +66,18 @@ std::pair<double, double> medianMsInTurns(const std::function<void()>& ours, con
 void fill(Database& db, Backend backend)
 {
     db.executeRaw(QStringLiteral("DROP TABLE IF EXISTS BenchHerramientas"));
-    db.executeRaw(QStringLiteral("CREATE TABLE BenchHerramientas (ID_HERRAMIENTA BIGINT PRIMARY KEY, CLAVE_HERRAMIENTA VARCHAR(20), "
+    db.executeRaw(QStringLiteral("CREATE TABLE BenchHerramientas (ID_HERRAMIENTA BIGINT PRIMARY KEY, "
+                                 "CLAVE_HERRAMIENTA VARCHAR(20), "
                                  "DESCRIPCION VARCHAR(100), PRECIO BIGINT, FECHA_ALTA %1, SERIE SMALLINT)")
                       .arg(backend == Backend::SQLite ? QStringLiteral("TEXT") : QStringLiteral("DATE")));
     Transaction tx(db);
     for (int i = 1; i <= Rows; ++i) {
-        db.execute(QStringLiteral("INSERT INTO BenchHerramientas VALUES (?, ?, ?, ?, ?, ?)"),
-                   {qint64(i), QStringLiteral("T-%1").arg(i, 6, 10, QLatin1Char('0')),
-                    QStringLiteral("Llave española de %1 mm, acero cromo-vanadio, serie %2").arg(i % 40).arg(i),
-                    Decimal4::fromRaw(qint64(i % 5000) * 10000 + 2500), QDate(2020, 1, 1).addDays(i % 2000),
-                    i % 3 == 0});
+        db.execute(
+            QStringLiteral("INSERT INTO BenchHerramientas VALUES (?, ?, ?, ?, ?, ?)"),
+            {qint64(i), QStringLiteral("T-%1").arg(i, 6, 10, QLatin1Char('0')),
+             QStringLiteral("Llave española de %1 mm, acero cromo-vanadio, serie %2").arg(i % 40).arg(i),
+             Decimal4::fromRaw(qint64(i % 5000) * 10000 + 2500), QDate(2020, 1, 1).addDays(i % 2000),
+             i % 3 == 0});
     }
     tx.commit();
 }
@@ -82,7 +85,8 @@ void fill(Database& db, Backend backend)
 int parseDigits(const char* s, int n)
 {
     int v = 0;
-    for (int i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
+    for (int i = 0; i < n; ++i)
+        v = v * 10 + (s[i] - '0');
     return v;
 }
 
@@ -95,8 +99,10 @@ std::vector<PlainTool> rawSqlite(sqlite3* db, long long minPrice)
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         PlainTool t;
         t.id = sqlite3_column_int64(stmt, 0);
-        t.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), sqlite3_column_bytes(stmt, 1));
-        t.description.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)), sqlite3_column_bytes(stmt, 2));
+        t.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                     sqlite3_column_bytes(stmt, 1));
+        t.description.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                             sqlite3_column_bytes(stmt, 2));
         t.price = sqlite3_column_int64(stmt, 3);
         const char* date = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
         t.year = parseDigits(date, 4), t.month = parseDigits(date + 5, 2), t.day = parseDigits(date + 8, 2);
@@ -134,7 +140,8 @@ std::vector<PlainTool> rawPostgres(PGconn* conn, long long minPrice)
 
 void report(const char* name, double ours, double reference, int oursRows, size_t referenceRows)
 {
-    std::printf("%s: library %.1f ms, C API %.1f ms, %d / %zu rows\n", name, ours, reference, oursRows, referenceRows);
+    std::printf("%s: library %.1f ms, C API %.1f ms, %d / %zu rows\n", name, ours, reference, oursRows,
+                referenceRows);
     std::printf("TIME query_%s %.1f\n", name, ours);
     std::printf("TIME query_%s_reference %.1f\n", name, reference);
     std::printf("RATIO query_%s %.2f\n", name, ours / reference);

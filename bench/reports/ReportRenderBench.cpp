@@ -3,8 +3,8 @@
 // pages written. The goal is under 2 s on the project's machine.
 #include "MessageCatalog.h"
 #include "RecordSet.h"
-#include "clsReporte.h"
 #include "SampleUi.h"
+#include "clsReporte.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,10 +26,12 @@ int main(int argc, char** argv)
                      {QStringLiteral("SERIE"), ColumnType::Boolean, 0}});
     tools.reserve(rows);
     for (int r = 0; r < rows; ++r)
-        tools.appendRow({Value(QStringLiteral("HT-%1").arg(r, 5, 10, QLatin1Char('0'))),
-                         Value(QStringLiteral("Llave combinada de %1 mm, acero al cromo vanadio").arg(6 + r % 27)),
-                         Value(QStringLiteral("Pieza")), Value(QStringLiteral("Herramienta manual")),
-                         Value(QStringLiteral("Anaquel %1-%2").arg(QChar(u'A' + r % 8)).arg(r % 40)), Value(r % 10 == 0)});
+        tools.appendRow(
+            {Value(QStringLiteral("HT-%1").arg(r, 5, 10, QLatin1Char('0'))),
+             Value(QStringLiteral("Llave combinada de %1 mm, acero al cromo vanadio").arg(6 + r % 27)),
+             Value(QStringLiteral("Pieza")), Value(QStringLiteral("Herramienta manual")),
+             Value(QStringLiteral("Anaquel %1-%2").arg(QChar(u'A' + r % 8)).arg(r % 40)),
+             Value(r % 10 == 0)});
 
     const MessageCatalog catalog = MessageCatalog::builtIn();
     QTemporaryDir dir;
@@ -44,16 +46,19 @@ int main(int argc, char** argv)
         clsReporte report(ui, catalog);
         report.AsignaArchivo(QStringLiteral("QZHCherr.rpt"));
         report.AgregaTabla(tools, QStringLiteral("dao"));
-        report.AsignaParametro(QStringLiteral("NombreCompañia"), Value(QStringLiteral("Herramientas del Norte")));
-        report.AsignaFormula(QStringLiteral("Paginas_N_de_N"),
-                             QStringLiteral("'Página ' + totext(PageNumber, 0) + ' de ' + totext(TotalPageCount, 0)"));
+        report.AsignaParametro(QStringLiteral("NombreCompañia"),
+                               Value(QStringLiteral("Herramientas del Norte")));
+        report.AsignaFormula(
+            QStringLiteral("Paginas_N_de_N"),
+            QStringLiteral("'Página ' + totext(PageNumber, 0) + ' de ' + totext(TotalPageCount, 0)"));
         report.Ejecuta();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         pages = report.paginas();
     }
     std::sort(times.begin(), times.end());
     std::printf("rows %d, pages %d, runs (ms):", rows, pages);
-    for (double t : times) std::printf(" %.0f", t);
+    for (double t : times)
+        std::printf(" %.0f", t);
     std::printf("\nTIME report_list_2000_pdf %.1f\n", times[times.size() / 2]);
     return 0;
 }

@@ -22,7 +22,8 @@ public:
     void detailBox(const QString&, const QString& text, const QStringList& details) override
     {
         ++m_messages;
-        std::fprintf(stderr, "%s\n  %s\n", qPrintable(text), qPrintable(details.join(QStringLiteral("\n  "))));
+        std::fprintf(stderr, "%s\n  %s\n", qPrintable(text),
+                     qPrintable(details.join(QStringLiteral("\n  "))));
     }
     QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
     QStringList chooseOpenFiles(const FileDialogRequest&) override { return {}; }

@@ -38,8 +38,8 @@ MessageCatalog catalogWithStatuses()
     QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     const MessageCatalog builtIn = MessageCatalog::parse(text);
     const QList<std::pair<int, const char*>> statuses = {
-        {7, "Vigente"},  {8, "Devolución parcial"}, {9, "Devuelto"},          {10, "Devolución"},
-        {31, "Bueno"},   {32, "Desgastado"},        {33, "Inservible (baja)"}, {34, "Requiere reparación"},
+        {7, "Vigente"},    {8, "Devolución parcial"}, {9, "Devuelto"},           {10, "Devolución"},
+        {31, "Bueno"},     {32, "Desgastado"},        {33, "Inservible (baja)"}, {34, "Requiere reparación"},
         {35, "Incompleto"}};
     for (const auto& [number, name] : statuses)
         if (!builtIn.findText(MessageCatalog::ApplicationModule, 9, number))
@@ -99,7 +99,6 @@ Value field(const RecordSet& set, int row, const char* name)
 
 } // namespace
 
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -134,9 +133,11 @@ int main(int argc, char** argv)
                 resumen.herramientas, resumen.empleados, resumen.documentosResguardo, resumen.devoluciones);
 
     clsSrvConfiguracion config(*db);
-    config.GuardaLogo(picture(QColor(0x1f, 0x5f, 0x9f), QStringLiteral("HN"), 240, 120), QStringLiteral("png"));
+    config.GuardaLogo(picture(QColor(0x1f, 0x5f, 0x9f), QStringLiteral("HN"), 240, 120),
+                      QStringLiteral("png"));
     for (int kind : {11, 18, 19})
-        config.Escribe(SeccionConfig::General, QStringLiteral("ClaveISO_%1").arg(kind), QStringLiteral("FO-ALM-%1 Rev. 2").arg(kind, 2, 10, QLatin1Char('0')));
+        config.Escribe(SeccionConfig::General, QStringLiteral("ClaveISO_%1").arg(kind),
+                       QStringLiteral("FO-ALM-%1 Rev. 2").arg(kind, 2, 10, QLatin1Char('0')));
 
     clsSrvImagenes imagenes(*images);
     const QString picturePath = QDir(work.path()).filePath(QStringLiteral("llave.png"));
@@ -171,12 +172,14 @@ int main(int argc, char** argv)
 
     const RecordSet tools = herramientas.ObtenHerramientas(QString());
     // Two packages of tools, as the auxiliary catalogues screen makes them.
-    for (const auto& [name, first, count] : {std::tuple{"Caja de mecánica básica", 0, 4}, std::tuple{"Kit de electricista", 10, 3}}) {
+    for (const auto& [name, first, count] :
+         {std::tuple{"Caja de mecánica básica", 0, 4}, std::tuple{"Kit de electricista", 10, 3}}) {
         RecordSet registro({{QStringLiteral("DESCRIPCION"), ColumnType::Text, 100}});
         registro.appendRow({Value(QString::fromUtf8(name))});
         const qint64 paquete = catalogos.AgregaCatalogo(3, registro);
         for (int t = first; t < first + count && t < tools.recordCount(); ++t)
-            catalogos.GuardaHerramientaPaquete(paquete, field(tools, t, "ID_HERRAMIENTA").toInt64(), Decimal4::fromInt(1 + t % 3));
+            catalogos.GuardaHerramientaPaquete(paquete, field(tools, t, "ID_HERRAMIENTA").toInt64(),
+                                               Decimal4::fromInt(1 + t % 3));
     }
     const RecordSet staff = empleados.ObtenEmpleados(QString());
     s.print(QStringLiteral("01-herramientas"), 1, tools);
@@ -190,7 +193,8 @@ int main(int argc, char** argv)
     s.print(QStringLiteral("08-salidas"), 8, movimientos.ObtenMovimientos(QString(), 2));
     const RecordSet general = existencias.ObtenExistencias(QString()).existencias;
     s.print(QStringLiteral("09-existencias"), 9, general);
-    s.print(QStringLiteral("10-existencias-empleado"), 10, existencias.ObtenExistenciasEmpleado(QString()).existencias);
+    s.print(QStringLiteral("10-existencias-empleado"), 10,
+            existencias.ObtenExistenciasEmpleado(QString()).existencias);
     const RecordSet custodia = resguardos.ObtenListaResguardos(1, QString());
     const RecordSet devoluciones = resguardos.ObtenListaResguardos(2, QString());
     s.print(QStringLiteral("11-resguardos"), 11, custodia, {Value(estatus)});
@@ -199,8 +203,9 @@ int main(int argc, char** argv)
         const RecordSet lines = historia.ObtenHistoriaEmpleado(field(staff, e, "ID_EMPLEADO").toInt64());
         if (lines.recordCount() < 4) continue;
         s.print(QStringLiteral("12-historial-empleado"), 12, lines,
-                {qint64(1), field(staff, e, "NOMBRE"), field(staff, e, "DEPARTAMENTO"), field(staff, e, "TELEFONO_DIRECTO"),
-                 field(staff, e, "EXTENCION"), field(staff, e, "CORREO_ELECTRONICO"), Value(estatus)});
+                {qint64(1), field(staff, e, "NOMBRE"), field(staff, e, "DEPARTAMENTO"),
+                 field(staff, e, "TELEFONO_DIRECTO"), field(staff, e, "EXTENCION"),
+                 field(staff, e, "CORREO_ELECTRONICO"), Value(estatus)});
         break;
     }
     int withCustody = -1;
@@ -209,8 +214,9 @@ int main(int argc, char** argv)
     if (withCustody >= 0) {
         const qint64 id = field(general, withCustody, "ID_HERRAMIENTA").toInt64();
         s.print(QStringLiteral("12-historial-herramienta"), 12, historia.ObtenHistoriaHerramienta(id),
-                {qint64(2), field(general, withCustody, "CLAVE_HERRAMIENTA"), field(general, withCustody, "DESCRIPCION"),
-                 field(general, withCustody, "UNIDAD"), Value(estatus)});
+                {qint64(2), field(general, withCustody, "CLAVE_HERRAMIENTA"),
+                 field(general, withCustody, "DESCRIPCION"), field(general, withCustody, "UNIDAD"),
+                 Value(estatus)});
         s.print(QStringLiteral("15-resguardos-herramienta"), 15, resguardos.ObtenResguardosHerramienta(id),
                 {field(general, withCustody, "CLAVE_HERRAMIENTA"), field(general, withCustody, "DESCRIPCION"),
                  field(general, withCustody, "UNIDAD")});
@@ -225,19 +231,26 @@ int main(int argc, char** argv)
         const qint64 id = field(entradas, row, "ID_MASTERMOVIMIENTO").toInt64();
         s.print(QStringLiteral("13-movimiento"), 13, movimientos.ObtenDetalleMovimiento(id, 1),
                 {field(entradas, row, "DESCRIPCION"), field(entradas, row, "REFERENCIA"),
-                 Value(field(entradas, row, "FECHA").toDate().toString(QStringLiteral("dd/MM/yyyy"))), Value(QString::number(id))});
+                 Value(field(entradas, row, "FECHA").toDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 Value(QString::number(id))});
     }
     if (custodia.recordCount() > 0) {
         const int row = custodia.recordCount() - 1;
         const qint64 doc = field(custodia, row, "DOCUMENTO").toInt64();
         s.print(QStringLiteral("14-documento-resguardo"), 14, resguardos.ObtenDetalleDocumento(doc, 1),
                 {Value(QString::number(doc)), Value(QStringLiteral("Vigente")),
-                 Value(field(custodia, row, "FECHA").toDate().toString(QStringLiteral("dd/MM/yyyy"))), field(custodia, row, "EMPLEADO"),
-                 field(custodia, row, "REFERENCIA"), field(custodia, row, "CORREO_ELECTRONICO"), Value(estados)});
-        modReportes::DatosRecibo recibo{doc, 1, field(custodia, row, "FECHA").toDate(), field(custodia, row, "EMPLEADO").toString(),
-                                        field(custodia, row, "REFERENCIA").toString(),
-                                        QStringLiteral("Se entregan para el mantenimiento de la línea 3; devolver al terminar el turno."),
-                                        field(custodia, row, "CORREO_ELECTRONICO").toString(), QStringLiteral("Jorge Salas")};
+                 Value(field(custodia, row, "FECHA").toDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 field(custodia, row, "EMPLEADO"), field(custodia, row, "REFERENCIA"),
+                 field(custodia, row, "CORREO_ELECTRONICO"), Value(estados)});
+        modReportes::DatosRecibo recibo{
+            doc,
+            1,
+            field(custodia, row, "FECHA").toDate(),
+            field(custodia, row, "EMPLEADO").toString(),
+            field(custodia, row, "REFERENCIA").toString(),
+            QStringLiteral("Se entregan para el mantenimiento de la línea 3; devolver al terminar el turno."),
+            field(custodia, row, "CORREO_ELECTRONICO").toString(),
+            QStringLiteral("Jorge Salas")};
         ui.setPdf(QDir(dir).filePath(QStringLiteral("18-recibo-resguardo.pdf")));
         modReportes::ImprimeRecibo(s.services, recibo);
         std::printf("%-28s kind 18\n", "18-recibo-resguardo");
@@ -245,9 +258,13 @@ int main(int argc, char** argv)
     s.print(QStringLiteral("17-devoluciones"), 17, devoluciones, {{}, {}, {}, {}, Value(estatus)});
     if (devoluciones.recordCount() > 0) {
         const int row = devoluciones.recordCount() - 1;
-        modReportes::DatosRecibo recibo{field(devoluciones, row, "DOCUMENTO").toInt64(), 2,
-                                        field(devoluciones, row, "FECHA").toDate(), field(devoluciones, row, "EMPLEADO").toString(),
-                                        QString(), QString(), field(devoluciones, row, "CORREO_ELECTRONICO").toString(),
+        modReportes::DatosRecibo recibo{field(devoluciones, row, "DOCUMENTO").toInt64(),
+                                        2,
+                                        field(devoluciones, row, "FECHA").toDate(),
+                                        field(devoluciones, row, "EMPLEADO").toString(),
+                                        QString(),
+                                        QString(),
+                                        field(devoluciones, row, "CORREO_ELECTRONICO").toString(),
                                         QStringLiteral("Jorge Salas")};
         ui.setPdf(QDir(dir).filePath(QStringLiteral("19-recibo-devolucion.pdf")));
         modReportes::ImprimeRecibo(s.services, recibo);

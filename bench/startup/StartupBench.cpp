@@ -66,7 +66,8 @@ double timeChild(const QString& program, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) return toolcribChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return toolcribChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
     const QString self = QCoreApplication::applicationFilePath();
@@ -80,7 +81,8 @@ int main(int argc, char* argv[])
         toolcrib.push_back(timeChild(self, {QStringLiteral("--child"), root.path()}));
     }
     const double ours = median(toolcrib), reference = median(bare);
-    std::printf("startup: toolcrib %.1f ms, bare Qt main window %.1f ms (median of %d)\n", ours, reference, Repeats);
+    std::printf("startup: toolcrib %.1f ms, bare Qt main window %.1f ms (median of %d)\n", ours, reference,
+                Repeats);
     std::printf("TIME startup_toolcrib %.1f\n", ours);
     std::printf("TIME startup_bare %.1f\n", reference);
     std::printf("RATIO startup_main_window %.2f\n", ours / reference);

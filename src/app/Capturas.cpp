@@ -48,8 +48,10 @@ void Capturas::next()
 
 void Capturas::grabMain(const QString& name)
 {
-    if (save(m_window, name)) next();
-    else finish();
+    if (save(m_window, name))
+        next();
+    else
+        finish();
 }
 
 void Capturas::grabDialog(const QString& command, const QString& name)

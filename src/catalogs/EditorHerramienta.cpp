@@ -97,7 +97,8 @@ RecordSet EditorHerramienta::registro(const CamposHerramienta& c) const
     return r;
 }
 
-EditorHerramienta::Resultado EditorHerramienta::guarda(const CamposHerramienta& c, const QString& textoProceso)
+EditorHerramienta::Resultado EditorHerramienta::guarda(const CamposHerramienta& c,
+                                                       const QString& textoProceso)
 {
     if (m_modo == 3) return guardado();
     if (c.descripcion.trimmed().isEmpty()) return {false, MsgFaltanDatos, {}, Foco::Descripcion};
@@ -109,7 +110,8 @@ EditorHerramienta::Resultado EditorHerramienta::guarda(const CamposHerramienta& 
     srv.AsignaTextoProceso(textoProceso);
 
     if (m_modo == 0) {
-        if (srv.ExisteClaveHerramienta(condicionClave(c.clave))) return {false, MsgClaveExiste, {}, Foco::Clave};
+        if (srv.ExisteClaveHerramienta(condicionClave(c.clave)))
+            return {false, MsgClaveExiste, {}, Foco::Clave};
         m_id = srv.AgregaHerramienta(rec);
         return guardado();
     }
@@ -117,13 +119,15 @@ EditorHerramienta::Resultado EditorHerramienta::guarda(const CamposHerramienta& 
     const bool conSeries = m_seriesLeidas && m_series.recordCount() > 0;
     if (m_seriesLeidas) {
         for (m_series.moveFirst(); !m_series.isEof(); m_series.moveNext())
-            if (m_series.value(u"SERIE_DESC").toString().trimmed().isEmpty()) return {false, MsgSerieEnBlanco, {}, Foco::Ninguno};
+            if (m_series.value(u"SERIE_DESC").toString().trimmed().isEmpty())
+                return {false, MsgSerieEnBlanco, {}, Foco::Ninguno};
         clsSrvMovimientos mov(m_db);
         const QString respuesta = mov.ValidaSeries(m_series);
         if (!respuesta.isEmpty()) return {false, MsgSeriesNoValidas, respuesta, Foco::Ninguno};
     }
     if (c.clave.toUpper() != m_claveInicial.toUpper()) {
-        if (srv.ExisteClaveHerramienta(condicionClave(c.clave))) return {false, MsgClaveExiste, {}, Foco::Clave};
+        if (srv.ExisteClaveHerramienta(condicionClave(c.clave)))
+            return {false, MsgClaveExiste, {}, Foco::Clave};
     }
     srv.ModificaHerramienta(rec, m_id, conSeries ? &m_series : nullptr);
     m_claveInicial = c.clave;

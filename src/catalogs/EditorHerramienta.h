@@ -24,7 +24,7 @@ struct CamposHerramienta
     qint64 idClasificacion = -1; // -1: none chosen
     qint64 idImagen = -1;        // -1: no picture
     bool serie = false;
-    QString unidad;        // descriptions, as read
+    QString unidad; // descriptions, as read
     QString clasificacion;
 };
 
@@ -32,13 +32,19 @@ class EditorHerramienta
 {
 public:
     // Where the screen puts the focus after a refused save.
-    enum class Foco { Ninguno, Clave, Descripcion, Unidad };
+    enum class Foco
+    {
+        Ninguno,
+        Clave,
+        Descripcion,
+        Unidad
+    };
 
     struct Resultado
     {
         bool guardado = false;
-        int mensaje = 0;    // message to show when refused (0 none)
-        QString argumento;  // its argument
+        int mensaje = 0;   // message to show when refused (0 none)
+        QString argumento; // its argument
         Foco foco = Foco::Ninguno;
     };
 

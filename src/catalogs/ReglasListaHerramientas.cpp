@@ -7,7 +7,8 @@ QString ReglasListaHerramientas::textoOrden(const QString& campo, const QString&
     const QString descripcion = QStringLiteral("DESCRIPCION");
     QString texto = campo + u' ' + direccion;
     if (campo.compare(clave, Qt::CaseInsensitive) == 0) return texto;
-    if (campo.compare(descripcion, Qt::CaseInsensitive) != 0) texto += QStringLiteral(", %1 %2").arg(descripcion, direccion);
+    if (campo.compare(descripcion, Qt::CaseInsensitive) != 0)
+        texto += QStringLiteral(", %1 %2").arg(descripcion, direccion);
     return texto + QStringLiteral(", %1 %2").arg(clave, direccion);
 }
 

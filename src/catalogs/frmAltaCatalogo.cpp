@@ -53,14 +53,17 @@ frmAltaCatalogo::frmAltaCatalogo(const ScreenContext& context, QWidget* parent)
     layout->addLayout(botones);
     setMinimumWidth(360);
 
-    connect(cmdAceptar, &QPushButton::clicked, this,
-            [this] { m_context.messages.trap(QStringLiteral("frmAltaCatalogo.cmdAceptar"), [&] { guarda(); }); });
+    connect(cmdAceptar, &QPushButton::clicked, this, [this] {
+        m_context.messages.trap(QStringLiteral("frmAltaCatalogo.cmdAceptar"), [&] { guarda(); });
+    });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int frmAltaCatalogo::textoCatalogo() const
 {
-    return glbytCatalogoDe == TipoCatalogo::Unidades ? 4 : glbytCatalogoDe == TipoCatalogo::Clasificaciones ? 5 : 9;
+    return glbytCatalogoDe == TipoCatalogo::Unidades          ? 4
+           : glbytCatalogoDe == TipoCatalogo::Clasificaciones ? 5
+                                                              : 9;
 }
 
 QLineEdit* frmAltaCatalogo::entrada() const
@@ -74,7 +77,8 @@ void frmAltaCatalogo::gReFormLoad()
         gFormaCancelada = true;
         m_descripcionInicial.clear();
         QWidget* paneles[] = {nullptr, piCfgCatUnidades, picCfgCatClasificacion, picCfgCatPaquetes};
-        for (int i = 1; i <= 3; ++i) paneles[i]->setVisible(i == glbytCatalogoDe);
+        for (int i = 1; i <= 3; ++i)
+            paneles[i]->setVisible(i == glbytCatalogoDe);
         setWindowTitle(tituloProceso(m_context.messages, glbytTipoDeProceso,
                                      m_context.messages.text(textoCatalogo(), SeccionCatalogos)));
         entrada()->clear();
@@ -89,8 +93,9 @@ void frmAltaCatalogo::gReFormLoad()
         }
         entrada()->setFocus();
         // Without the add right the notice covers the input; nothing behind it can be reached by keys.
-        const bool permitido = glbytTipoDeProceso != 0 ||
-                               m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloCatalogosAuxiliares);
+        const bool permitido =
+            glbytTipoDeProceso != 0 ||
+            m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloCatalogosAuxiliares);
         entrada()->setEnabled(permitido);
         cmdAceptar->setEnabled(permitido);
     });
@@ -105,7 +110,8 @@ void frmAltaCatalogo::guarda()
         return;
     }
     QList<Column> columnas{{QStringLiteral("DESCRIPCION"), ColumnType::Text, 255}};
-    if (glbytCatalogoDe == TipoCatalogo::Clasificaciones) columnas.append({QStringLiteral("TIPO"), ColumnType::Integer, 0});
+    if (glbytCatalogoDe == TipoCatalogo::Clasificaciones)
+        columnas.append({QStringLiteral("TIPO"), ColumnType::Integer, 0});
     RecordSet registro(columnas);
     registro.addNew();
     registro.setValue(u"DESCRIPCION", descripcion);
@@ -116,13 +122,16 @@ void frmAltaCatalogo::guarda()
     srv.AsignaTextoProceso(sinAmpersand(m_context.messages.text(textoCatalogo(), SeccionCatalogos)));
     const bool cambiaDescripcion = glbytTipoDeProceso != 1 || descripcion.toUpper() != m_descripcionInicial;
     if (cambiaDescripcion &&
-        !srv.ValidaDescripcionCatalogo(glbytCatalogoDe, descripcion, glbytTipoDeProceso == 1 ? gIdCatalogoActual : 0)) {
+        !srv.ValidaDescripcionCatalogo(glbytCatalogoDe, descripcion,
+                                       glbytTipoDeProceso == 1 ? gIdCatalogoActual : 0)) {
         m_context.messages.showMessage(MsgDescripcionUsada, MsgStyle::Exclamation);
         entrada()->setFocus();
         return;
     }
-    if (glbytTipoDeProceso == 1) srv.ModificaCatalogo(glbytCatalogoDe, registro, gIdCatalogoActual);
-    else gIdCatalogoActual = srv.AgregaCatalogo(glbytCatalogoDe, registro);
+    if (glbytTipoDeProceso == 1)
+        srv.ModificaCatalogo(glbytCatalogoDe, registro, gIdCatalogoActual);
+    else
+        gIdCatalogoActual = srv.AgregaCatalogo(glbytCatalogoDe, registro);
     gstrDescCatalogoSel = descripcion.trimmed();
     gFormaCancelada = false;
     accept();

@@ -113,7 +113,8 @@ void frmCatHerramienta::ajustaEstados(QMap<int, modPermisos::EstadoBoton>& state
     const bool fila = !recordSet().isEof() && !recordSet().isBof() && recordSet().recordCount() > 0;
     const auto valor = [&](const QString& campo) { return fila ? recordSet().value(campo) : Value(); };
     if (states.contains(CmdVerImagen) && states[CmdVerImagen].enabled)
-        states[CmdVerImagen].enabled = ReglasListaHerramientas::verImagenActivo(valor(QStringLiteral("ID_IMAGEN")));
+        states[CmdVerImagen].enabled =
+            ReglasListaHerramientas::verImagenActivo(valor(QStringLiteral("ID_IMAGEN")));
     if (states.contains(CmdSeries) && states[CmdSeries].enabled)
         states[CmdSeries].enabled = ReglasListaHerramientas::seriesActivo(valor(QStringLiteral("SERIE")));
 }
@@ -136,7 +137,8 @@ void frmCatHerramienta::EjecutaComando(int code)
         filtrar();
         break;
     case CmdImprimir:
-        context().host.ImprimeReporte(ReporteHerramientas, &recordSet()); // the rows as shown: filter and sort
+        context().host.ImprimeReporte(ReporteHerramientas,
+                                      &recordSet()); // the rows as shown: filter and sort
         break;
     case CmdVerImagen:
         verImagen();

@@ -18,13 +18,15 @@ constexpr int SeccionDialogos = 20;
 
 } // namespace
 
-frmCfgCaptura::frmCfgCaptura(const ScreenContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+frmCfgCaptura::frmCfgCaptura(const ScreenContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frmCfgCaptura"));
     const modErrYMsg& m = context.messages;
     setWindowTitle(m.text(2362, SeccionDialogos));
 
-    const auto grupo = [this](const QString& titulo, const QList<QString>& textos, QList<QCheckBox*>& casillas) {
+    const auto grupo = [this](const QString& titulo, const QList<QString>& textos,
+                              QList<QCheckBox*>& casillas) {
         auto* box = new QGroupBox(titulo, this);
         auto* v = new QVBoxLayout(box);
         for (const QString& t : textos) {
@@ -34,14 +36,16 @@ frmCfgCaptura::frmCfgCaptura(const ScreenContext& context, QWidget* parent) : QD
         }
         return box;
     };
-    fraHerramientas = grupo(m.text(2363, SeccionDialogos),
-                            {m.text(5, SeccionHerramientas), m.text(6, SeccionHerramientas), m.text(7, SeccionHerramientas),
-                             m.text(4, SeccionHerramientas), m.text(2357, SeccionHerramientas)},
-                            chkHerr);
-    fraEmpleados = grupo(m.text(2364, SeccionDialogos),
-                         {m.text(2365, SeccionDialogos), m.text(2366, SeccionDialogos), m.text(2367, SeccionDialogos),
-                          m.text(2368, SeccionDialogos), m.text(2369, SeccionDialogos), m.text(2370, SeccionDialogos)},
-                         chkEmpl);
+    fraHerramientas =
+        grupo(m.text(2363, SeccionDialogos),
+              {m.text(5, SeccionHerramientas), m.text(6, SeccionHerramientas), m.text(7, SeccionHerramientas),
+               m.text(4, SeccionHerramientas), m.text(2357, SeccionHerramientas)},
+              chkHerr);
+    fraEmpleados =
+        grupo(m.text(2364, SeccionDialogos),
+              {m.text(2365, SeccionDialogos), m.text(2366, SeccionDialogos), m.text(2367, SeccionDialogos),
+               m.text(2368, SeccionDialogos), m.text(2369, SeccionDialogos), m.text(2370, SeccionDialogos)},
+              chkEmpl);
     cmdBtnCerrar = new QPushButton(m.text(2360, SeccionDialogos), this);
 
     auto* botones = new QHBoxLayout;
@@ -71,8 +75,9 @@ QStringList frmCfgCaptura::campos(int tipo)
         return {QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION"), QStringLiteral("UNIDAD"),
                 QStringLiteral("CLASIFICACION"), QStringLiteral("ESPECIFICACIONES")};
     if (tipo == 2)
-        return {QStringLiteral("NOMBRE"),           QStringLiteral("PUESTO"),    QStringLiteral("DEPARTAMENTO"),
-                QStringLiteral("TELEFONO_DIRECTO"), QStringLiteral("EXTENCION"), QStringLiteral("CORREO_ELECTRONICO")};
+        return {QStringLiteral("NOMBRE"),       QStringLiteral("PUESTO"),
+                QStringLiteral("DEPARTAMENTO"), QStringLiteral("TELEFONO_DIRECTO"),
+                QStringLiteral("EXTENCION"),    QStringLiteral("CORREO_ELECTRONICO")};
     return {};
 }
 
@@ -80,10 +85,12 @@ void frmCfgCaptura::construye(RecordSet& rec, int tipo)
 {
     if (rec.columnCount() > 0) return;
     QList<Column> columnas;
-    for (const QString& campo : campos(tipo)) columnas.append({campo, ColumnType::Boolean, 0});
+    for (const QString& campo : campos(tipo))
+        columnas.append({campo, ColumnType::Boolean, 0});
     rec = RecordSet(columnas);
     rec.addNew();
-    for (const QString& campo : campos(tipo)) rec.setValue(campo, false);
+    for (const QString& campo : campos(tipo))
+        rec.setValue(campo, false);
     rec.update();
     rec.moveFirst();
 }

@@ -15,11 +15,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,14 +133,29 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     layout->addLayout(botones);
 
     // Tab and Enter follow the form as laid out, not the order the widgets were made in.
-    QWidget* const orden[] = {txtClave,        txtDescripcion,      cboUnidad,   cboClasificacion,
-                              txtLocalizacion, txtEspecificaciones, chkPedirNumeroDeSerie, cmdModifiSeries,
-                              cmdEligeImagen,  cmdQuitaImagen,      cmdAnterior, cmdSiguiente,
-                              cmdAvanzado,     cmdAceptar,          cmdOtro,     cmdCancelar};
-    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+    QWidget* const orden[] = {txtClave,
+                              txtDescripcion,
+                              cboUnidad,
+                              cboClasificacion,
+                              txtLocalizacion,
+                              txtEspecificaciones,
+                              chkPedirNumeroDeSerie,
+                              cmdModifiSeries,
+                              cmdEligeImagen,
+                              cmdQuitaImagen,
+                              cmdAnterior,
+                              cmdSiguiente,
+                              cmdAvanzado,
+                              cmdAceptar,
+                              cmdOtro,
+                              cmdCancelar};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
     cmdAceptar->setDefault(true);
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
-    connect(cmdOtro, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
+    connect(cmdAceptar, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
+    connect(cmdOtro, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdModifiSeries, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdModifiSeries"), [&] { modificaSeries(); }); });
@@ -149,8 +164,10 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     });
     connect(cmdAvanzado, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdAvanzado"), [&] { abreCfgCaptura(); }); });
-    connect(cmdAnterior, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdAnterior"), [&] { navega(-1); }); });
-    connect(cmdSiguiente, &QPushButton::clicked, this, [this] { trap(QStringLiteral("cmdSiguiente"), [&] { navega(1); }); });
+    connect(cmdAnterior, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdAnterior"), [&] { navega(-1); }); });
+    connect(cmdSiguiente, &QPushButton::clicked, this,
+            [this] { trap(QStringLiteral("cmdSiguiente"), [&] { navega(1); }); });
 }
 
 frmMovHerramienta::~frmMovHerramienta() = default;
@@ -164,7 +181,8 @@ void frmMovHerramienta::llenaLista(QComboBox* lista, int tipo)
 {
     clsSrvCatalogos srv(m_context.database);
     RecordSet rs = srv.ObtenCatalogo(tipo, 0);
-    const QString campoId = tipo == TipoUnidades ? QStringLiteral("ID_UNIDADES") : QStringLiteral("ID_CLASIFICACIONES");
+    const QString campoId =
+        tipo == TipoUnidades ? QStringLiteral("ID_UNIDADES") : QStringLiteral("ID_CLASIFICACIONES");
     lista->clear();
     for (rs.moveFirst(); !rs.isEof(); rs.moveNext())
         lista->addItem(rs.value(u"DESCRIPCION").toString(), rs.value(campoId).toInt64());
@@ -189,17 +207,20 @@ void frmMovHerramienta::inicia()
             CamposHerramienta c;
             if (m_editor->lee(glngIDActivo, c)) muestra(c);
         }
-        for (QWidget* w : {static_cast<QWidget*>(txtClave), static_cast<QWidget*>(txtDescripcion),
-                           static_cast<QWidget*>(txtLocalizacion), static_cast<QWidget*>(cboUnidad),
-                           static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(txtClave), static_cast<QWidget*>(txtDescripcion),
+              static_cast<QWidget*>(txtLocalizacion), static_cast<QWidget*>(cboUnidad),
+              static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
             w->setEnabled(!consulta);
         txtEspecificaciones->setReadOnly(consulta);
         cmdEligeImagen->setEnabled(!consulta);
         cmdQuitaImagen->setEnabled(!consulta);
         // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
-        if (gTipoProceso == 0 && !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloHerramientas))
+        if (gTipoProceso == 0 &&
+            !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloHerramientas))
             for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (w != cmdCancelar && w->objectName() != QStringLiteral("picNoTienePermiso")) w->setEnabled(false);
+                if (w != cmdCancelar && w->objectName() != QStringLiteral("picNoTienePermiso"))
+                    w->setEnabled(false);
     });
 }
 
@@ -243,9 +264,12 @@ void frmMovHerramienta::guarda(bool otro)
         m_context.messages.showMessage(r.mensaje, MsgStyle::Exclamation,
                                        r.argumento.isEmpty() ? QStringList{} : QStringList{r.argumento});
         using Foco = EditorHerramienta::Foco;
-        if (r.foco == Foco::Clave) txtClave->setFocus();
-        else if (r.foco == Foco::Descripcion) txtDescripcion->setFocus();
-        else if (r.foco == Foco::Unidad) cboUnidad->setFocus();
+        if (r.foco == Foco::Clave)
+            txtClave->setFocus();
+        else if (r.foco == Foco::Descripcion)
+            txtDescripcion->setFocus();
+        else if (r.foco == Foco::Unidad)
+            cboUnidad->setFocus();
         return;
     }
     gUvoCambios = true;
@@ -287,15 +311,19 @@ void frmMovHerramienta::abreCfgCaptura()
 void frmMovHerramienta::marcaCamposConservados()
 {
     // A kept field wears the button face, so the user sees what "other" will leave in place.
-    const std::pair<QWidget*, const char*> campos[] = {
-        {txtClave, "CLAVE_HERRAMIENTA"},     {txtDescripcion, "DESCRIPCION"}, {cboUnidad, "UNIDAD"},
-        {cboClasificacion, "CLASIFICACION"}, {txtEspecificaciones, "ESPECIFICACIONES"}};
+    const std::pair<QWidget*, const char*> campos[] = {{txtClave, "CLAVE_HERRAMIENTA"},
+                                                       {txtDescripcion, "DESCRIPCION"},
+                                                       {cboUnidad, "UNIDAD"},
+                                                       {cboClasificacion, "CLASIFICACION"},
+                                                       {txtEspecificaciones, "ESPECIFICACIONES"}};
     for (const auto& [widget, campo] : campos) {
         QPalette p = widget->palette();
         const bool conserva = frmCfgCaptura::marcado(m_cfgCaptura, QString::fromLatin1(campo));
-        p.setColor(QPalette::Base, conserva ? palette().color(QPalette::Button) : QPalette().color(QPalette::Base));
+        p.setColor(QPalette::Base,
+                   conserva ? palette().color(QPalette::Button) : QPalette().color(QPalette::Base));
         widget->setPalette(p);
-        if (auto* lista = qobject_cast<QComboBox*>(widget); lista && lista->lineEdit()) lista->lineEdit()->setPalette(p);
+        if (auto* lista = qobject_cast<QComboBox*>(widget); lista && lista->lineEdit())
+            lista->lineEdit()->setPalette(p);
     }
 }
 
@@ -358,7 +386,8 @@ void frmMovHerramienta::validaLista(QComboBox* lista, int tipo)
         return;
     }
     const QString tecla =
-        QKeySequence(WindowsValues::keyFromVirtualKey(m_context.state.appearance.LastKeyInsert)).toString(QKeySequence::NativeText);
+        QKeySequence(WindowsValues::keyFromVirtualKey(m_context.state.appearance.LastKeyInsert))
+            .toString(QKeySequence::NativeText);
     m_context.messages.showMessage(tipo == TipoUnidades ? MsgUnidadNoExiste : MsgClasificacionNoExiste,
                                    MsgStyle::Exclamation, {tecla});
 }
@@ -394,8 +423,10 @@ void frmMovHerramienta::serieCambiada(bool nuevo)
         chkPedirNumeroDeSerie->setChecked(!nuevo);
         return;
     }
-    if (capturaAhora) modificaSeries();
-    else cmdModifiSeries->setEnabled(nuevo);
+    if (capturaAhora)
+        modificaSeries();
+    else
+        cmdModifiSeries->setEnabled(nuevo);
 }
 
 void frmMovHerramienta::navega(int paso)

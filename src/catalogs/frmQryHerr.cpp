@@ -83,9 +83,10 @@ frmQryHerr::frmQryHerr(const ScreenContext& context, RecordSet& herramientas, QW
             if (v.isNull()) continue;
             auto* itemId = new QStandardItem(QString::number(v.toInt64()));
             itemId->setData(v.toInt64(), Qt::UserRole);
-            modelo->appendRow({new QStandardItem(m_herramientas.valueAt(pos, descripcion).toString()),
-                               new QStandardItem(clave >= 0 ? m_herramientas.valueAt(pos, clave).toString() : QString()),
-                               itemId});
+            modelo->appendRow(
+                {new QStandardItem(m_herramientas.valueAt(pos, descripcion).toString()),
+                 new QStandardItem(clave >= 0 ? m_herramientas.valueAt(pos, clave).toString() : QString()),
+                 itemId});
         }
     });
     vista->setColumnWidth(ColDescripcion, AnchoDescripcion);
@@ -104,7 +105,8 @@ void frmQryHerr::restauraOrden()
 {
     if (m_ordenRestaurado) return;
     m_ordenRestaurado = true;
-    m_context.messages.trap(QStringLiteral("frmQryHerr.Form_Unload"), [&] { m_herramientas.setSort(m_ordenAnterior); });
+    m_context.messages.trap(QStringLiteral("frmQryHerr.Form_Unload"),
+                            [&] { m_herramientas.setSort(m_ordenAnterior); });
 }
 
 void frmQryHerr::acepta()

@@ -60,8 +60,9 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
         b->setAutoRaise(true);
         b->setObjectName(QStringLiteral("cmdBoton%1").arg(c.code));
         const int code = c.code;
-        connect(b, &QToolButton::clicked, this,
-                [this, code] { runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); }); });
+        connect(b, &QToolButton::clicked, this, [this, code] {
+            runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); });
+        });
         m_commandRow->addWidget(b);
         m_buttons.insert(code, b);
     }
@@ -126,8 +127,8 @@ QString ListScreen::text(int number, int section) const
 
 void ListScreen::runTrapped(const QString& source, const std::function<void()>& body)
 {
-    m_context.messages.trap(QStringLiteral("%1.%2").arg(QString::fromLatin1(metaObject()->className()), source),
-                            body);
+    m_context.messages.trap(
+        QStringLiteral("%1.%2").arg(QString::fromLatin1(metaObject()->className()), source), body);
 }
 
 QAbstractButton* ListScreen::filterSwitch() const
@@ -166,7 +167,9 @@ void ListScreen::applyAppearance()
 {
     const auto& g = m_context.state.appearance.grid;
     const QPalette base = QApplication::palette();
-    auto color = [&](int number) { return WindowsValues::colorFromColorRef(g[std::size_t(number - 1)], base); };
+    auto color = [&](int number) {
+        return WindowsValues::colorFromColorRef(g[std::size_t(number - 1)], base);
+    };
 
     m_grid->setAlternatingRowColors(g[0] != 0);
     // Appearance 0 flat, 1 three-dimensional; border style 0 none, else a line; dividing lines 0 none,
@@ -258,7 +261,8 @@ void ListScreen::unload()
         m_context.host.ConfiguraMenus(1, 2, m_spec.module, m_spec.caption);
         m_context.host.ConfiguraMenus(2, 2, m_spec.module, m_spec.caption);
         m_context.state.currentModule = 0;
-        if (salvarFiltro()) writeSetting(m_spec.filterOnKey, SettingText::fromBool(m_filterSwitch->isChecked()));
+        if (salvarFiltro())
+            writeSetting(m_spec.filterOnKey, SettingText::fromBool(m_filterSwitch->isChecked()));
     });
     m_model->aboutToChange();
     m_records = RecordSet();
@@ -455,8 +459,8 @@ void ListScreen::loadData()
 
 void ListScreen::recalculaEstados()
 {
-    auto states = modPermisos::calculaEstados(m_buttons.keys(), m_records.recordCount(), m_filterOn, m_derechos,
-                                              m_enable, m_show);
+    auto states = modPermisos::calculaEstados(m_buttons.keys(), m_records.recordCount(), m_filterOn,
+                                              m_derechos, m_enable, m_show);
     ajustaEstados(states);
     modPermisos::aplicaEstados(states, m_buttons, &m_context.host);
 }

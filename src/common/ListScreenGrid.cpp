@@ -2,8 +2,8 @@
 // and column widths fitted to the first rows shown.
 #include "ListScreen.h"
 
-#include "Ui.h"
 #include "RecordSetModel.h"
+#include "Ui.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -70,7 +70,8 @@ void ListScreen::ordenar(int column, int direction)
 void ListScreen::onHeaderClicked(int column)
 {
     if (column < 0 || column >= m_spec.columns.size() || !m_spec.columns.at(column).sortable) return;
-    const int direction = (column == m_sortColumn && m_sortDirection == Ascendente) ? Descendente : Ascendente;
+    const int direction =
+        (column == m_sortColumn && m_sortDirection == Ascendente) ? Descendente : Ascendente;
     ordenar(column, direction);
 }
 
@@ -119,6 +120,7 @@ void ListScreen::sizeColumns()
         }
         if (c == last && header->stretchLastSection()) continue;
         m_grid->resizeColumnToContents(c);
-        header->resizeSection(c, std::clamp(header->sectionSize(c), heading, std::max(heading, WidestColumn)));
+        header->resizeSection(c,
+                              std::clamp(header->sectionSize(c), heading, std::max(heading, WidestColumn)));
     }
 }

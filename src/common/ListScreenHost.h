@@ -24,13 +24,15 @@ public:
     virtual int commandState(const QString& id) const = 0;
     virtual void setCommandState(const QString& id, int state) = 0;
     // Enabled and shown state of a command, with the tool tip its tool shows.
-    virtual void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) = 0;
+    virtual void setCommandAvailability(const QString& id, bool enabled, bool shown,
+                                        const QString& toolTip) = 0;
 
     // Prints report `TipoReporte` (a fixed kind 1 to 19, or a catalogue report) over `rsRepSel` with the
     // kind's parameters, through the report subsystem and the user's choice of preview, printer or PDF.
     // True when it printed; false when the user cancelled. Errors are thrown to the screen's error trap;
     // a host that cannot print throws message 2390.
-    virtual bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros = {})
+    virtual bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel,
+                                const QList<Value>& Parametros = {})
     {
         Q_UNUSED(TipoReporte);
         Q_UNUSED(rsRepSel);

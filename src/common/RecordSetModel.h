@@ -33,8 +33,8 @@ public:
         QString field;
         QString caption;
         Display display = Display::Value;
-        int decimals = -1;     // decimal columns: digits after the point; -1 for the value's own
-        bool sortable = true;  // a click on the heading sorts by it
+        int decimals = -1;    // decimal columns: digits after the point; -1 for the value's own
+        bool sortable = true; // a click on the heading sorts by it
     };
 
     explicit RecordSetModel(QObject* parent = nullptr);
@@ -72,8 +72,8 @@ private:
 
     const RecordSet* m_set = nullptr;
     QList<ColumnSpec> m_columns;
-    QList<ColumnSpec> m_shown;  // m_columns, or one spec per column of the set
-    QList<int> m_fieldIndex;    // per shown column: index into the set, -1 when missing
+    QList<ColumnSpec> m_shown; // m_columns, or one spec per column of the set
+    QList<int> m_fieldIndex;   // per shown column: index into the set, -1 when missing
     QString m_dateFormat;
     QColor m_alternateText;
 };

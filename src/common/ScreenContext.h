@@ -4,7 +4,8 @@
 // Plain references, held for the screen's life: the main window creates a screen with the context of
 // the open database and closes every screen before that database goes (reconnect, change of user,
 // shutdown), so none of them can dangle. The image database is opened once per connection, at log-in,
-// because opening an encrypted file derives its key, which takes a noticeable moment. Tests build one over their own fakes.
+// because opening an encrypted file derives its key, which takes a noticeable moment. Tests build one over
+// their own fakes.
 
 struct AppState;
 class Database;

@@ -49,13 +49,19 @@ struct FileFilter
 struct FileDialogRequest
 {
     QString title;
-    QString folder;             // starting folder; empty for the last one used
-    QList<FileFilter> filters;  // in the order shown
-    int selectedFilter = 0;     // index into filters
-    QString suggestedName;      // save dialogs
+    QString folder;            // starting folder; empty for the last one used
+    QList<FileFilter> filters; // in the order shown
+    int selectedFilter = 0;    // index into filters
+    QString suggestedName;     // save dialogs
 };
 
-enum class PrintTarget { Cancel, Preview, Printer, PdfFile };
+enum class PrintTarget
+{
+    Cancel,
+    Preview,
+    Printer,
+    PdfFile
+};
 
 struct PrintChoice
 {

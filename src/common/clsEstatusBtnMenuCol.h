@@ -22,7 +22,10 @@ class clsEstatusBtnMenuCol
 public:
     // Adds an item under `key` (the command code's text when empty); an existing key is replaced.
     void Add(const clsEstatusBtnMenu& item, const QString& key = {});
-    void Add(qint32 idBoton, bool valor, const QString& key = {}) { Add(clsEstatusBtnMenu{idBoton, valor}, key); }
+    void Add(qint32 idBoton, bool valor, const QString& key = {})
+    {
+        Add(clsEstatusBtnMenu{idBoton, valor}, key);
+    }
     // The item under `key`, or at `index` (0-based); nothing when there is none.
     std::optional<clsEstatusBtnMenu> Item(const QString& key) const;
     std::optional<clsEstatusBtnMenu> Item(int index) const;

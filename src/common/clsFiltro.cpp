@@ -62,9 +62,9 @@ struct NombreOperador
 };
 
 constexpr NombreOperador Operadores[] = {
-    {clsFiltro::Operador::Igual, "="},       {clsFiltro::Operador::Distinto, "<>"},
-    {clsFiltro::Operador::Menor, "<"},       {clsFiltro::Operador::MenorIgual, "<="},
-    {clsFiltro::Operador::Mayor, ">"},       {clsFiltro::Operador::MayorIgual, ">="},
+    {clsFiltro::Operador::Igual, "="},           {clsFiltro::Operador::Distinto, "<>"},
+    {clsFiltro::Operador::Menor, "<"},           {clsFiltro::Operador::MenorIgual, "<="},
+    {clsFiltro::Operador::Mayor, ">"},           {clsFiltro::Operador::MayorIgual, ">="},
     {clsFiltro::Operador::Contiene, "contiene"}, {clsFiltro::Operador::EmpiezaCon, "empieza"},
 };
 
@@ -86,10 +86,14 @@ Pagina paginaDe(ColumnType type)
 {
     switch (type) {
     case ColumnType::Integer:
-    case ColumnType::Decimal: return PaginaNumero;
-    case ColumnType::Date: return PaginaFecha;
-    case ColumnType::Boolean: return PaginaLogico;
-    default: return PaginaTexto;
+    case ColumnType::Decimal:
+        return PaginaNumero;
+    case ColumnType::Date:
+        return PaginaFecha;
+    case ColumnType::Boolean:
+        return PaginaLogico;
+    default:
+        return PaginaTexto;
     }
 }
 
@@ -97,7 +101,8 @@ Pagina paginaDe(ColumnType type)
 std::optional<QString> literalDe(ColumnType type, const QString& valor)
 {
     switch (type) {
-    case ColumnType::Text: return quoteLiteral(valor);
+    case ColumnType::Text:
+        return quoteLiteral(valor);
     case ColumnType::Integer: {
         bool ok = false;
         const qint64 n = valor.toLongLong(&ok);
@@ -115,7 +120,8 @@ std::optional<QString> literalDe(ColumnType type, const QString& valor)
         if (valor == QLatin1String("-1")) return QStringLiteral("TRUE");
         if (valor == QLatin1String("0")) return QStringLiteral("FALSE");
         return std::nullopt;
-    case ColumnType::Bytes: break;
+    case ColumnType::Bytes:
+        break;
     }
     return std::nullopt;
 }
@@ -145,8 +151,8 @@ QString comparacionDe(const clsFiltro::Renglon& r, const clsFiltro::Campo& c)
 QList<clsFiltro::Operador> clsFiltro::operadoresDe(ColumnType type)
 {
     if (type == ColumnType::Boolean) return {Operador::Igual, Operador::Distinto};
-    QList<Operador> ops = {Operador::Igual, Operador::Distinto, Operador::Menor,
-                           Operador::MenorIgual, Operador::Mayor, Operador::MayorIgual};
+    QList<Operador> ops = {Operador::Igual,      Operador::Distinto, Operador::Menor,
+                           Operador::MenorIgual, Operador::Mayor,    Operador::MayorIgual};
     if (type == ColumnType::Text) ops << Operador::Contiene << Operador::EmpiezaCon;
     return ops;
 }
@@ -163,7 +169,8 @@ QString clsFiltro::estadoDe(const QList<Renglon>& renglones)
     return QString::fromUtf8(QJsonDocument(estado).toJson(QJsonDocument::Compact));
 }
 
-std::optional<QList<clsFiltro::Renglon>> clsFiltro::renglonesDe(const QString& estado, const QList<Campo>& campos)
+std::optional<QList<clsFiltro::Renglon>> clsFiltro::renglonesDe(const QString& estado,
+                                                                const QList<Campo>& campos)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(estado.toUtf8(), &error);
@@ -214,7 +221,8 @@ QString clsFiltro::condicionDe(const QList<Renglon>& renglones, const QList<Camp
 
 // --- the dialog ---
 
-clsFiltro::clsFiltro(const ScreenContext& context, QList<Campo> campos, const QString& estado, QWidget* parent)
+clsFiltro::clsFiltro(const ScreenContext& context, QList<Campo> campos, const QString& estado,
+                     QWidget* parent)
     : QDialog(parent), m_context(context), m_campos(std::move(campos)), m_lista(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("clsFiltro"));
@@ -234,8 +242,10 @@ clsFiltro::clsFiltro(const ScreenContext& context, QList<Campo> campos, const QS
     encabezado->insertSpacing(0, 60);
     encabezado->addSpacing(30);
 
-    cmdAgregar = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), text(TxtAgregar, SeccionDialogos), this);
-    cmdLimpiar = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-clear")), text(TxtLimpiar, SeccionDialogos), this);
+    cmdAgregar = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")),
+                                 text(TxtAgregar, SeccionDialogos), this);
+    cmdLimpiar = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-clear")),
+                                 text(TxtLimpiar, SeccionDialogos), this);
     cmdAceptar = new QPushButton(text(TxtAceptar, SeccionBotones), this);
     cmdCancelar = new QPushButton(text(TxtCancelar, SeccionBotones), this);
     cmdAgregar->setObjectName(QStringLiteral("cmdAgregar"));
@@ -296,8 +306,8 @@ const clsFiltro::Fila& clsFiltro::agregaFila()
     f.valor = new QStackedWidget(renglon);
     f.txtTexto = new QLineEdit(f.valor);
     f.txtNumero = new QLineEdit(f.valor);
-    f.txtNumero->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*([.,][0-9]{0,4})?")), f.txtNumero));
+    f.txtNumero->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]*([.,][0-9]{0,4})?")), f.txtNumero));
     f.txtNumero->setAlignment(Qt::AlignRight);
     f.dtpFecha = new QDateEdit(f.valor);
     f.dtpFecha->setCalendarPopup(true);
@@ -326,7 +336,8 @@ const clsFiltro::Fila& clsFiltro::agregaFila()
     m_lista->addWidget(renglon);
     m_filas.append(f);
 
-    connect(f.cboCampo, &QComboBox::currentIndexChanged, this, [this, renglon] { campoCambiado(indiceDe(renglon)); });
+    connect(f.cboCampo, &QComboBox::currentIndexChanged, this,
+            [this, renglon] { campoCambiado(indiceDe(renglon)); });
     connect(f.cmdQuitar, &QToolButton::clicked, this, [this, renglon] { quitaFila(indiceDe(renglon)); });
     campoCambiado(int(m_filas.size()) - 1);
     renumera();
@@ -394,12 +405,19 @@ QList<clsFiltro::Renglon> clsFiltro::renglones() const
         r.field = f.cboCampo->currentData().toString();
         r.operador = Operador(f.cboOperador->currentData().toInt());
         switch (f.valor->currentIndex()) {
-        case PaginaNumero: r.valor = f.txtNumero->text().trimmed().replace(u',', u'.'); break;
-        case PaginaFecha:
-            if (f.dtpFecha->date() != f.dtpFecha->minimumDate()) r.valor = f.dtpFecha->date().toString(Qt::ISODate);
+        case PaginaNumero:
+            r.valor = f.txtNumero->text().trimmed().replace(u',', u'.');
             break;
-        case PaginaLogico: r.valor = f.cboLogico->currentData().toString(); break;
-        default: r.valor = f.txtTexto->text(); break;
+        case PaginaFecha:
+            if (f.dtpFecha->date() != f.dtpFecha->minimumDate())
+                r.valor = f.dtpFecha->date().toString(Qt::ISODate);
+            break;
+        case PaginaLogico:
+            r.valor = f.cboLogico->currentData().toString();
+            break;
+        default:
+            r.valor = f.txtTexto->text();
+            break;
         }
         lista.append(r);
     }
@@ -413,17 +431,24 @@ void clsFiltro::setRenglones(const QList<Renglon>& renglones)
     for (const Renglon& r : renglones) {
         const Fila& f = agregaFila();
         f.cboUnion->setCurrentIndex(r.unionO ? 1 : 0);
-        f.cboCampo->setCurrentIndex(std::max(0, f.cboCampo->findData(r.field, Qt::UserRole, Qt::MatchFixedString)));
+        f.cboCampo->setCurrentIndex(
+            std::max(0, f.cboCampo->findData(r.field, Qt::UserRole, Qt::MatchFixedString)));
         f.cboOperador->setCurrentIndex(std::max(0, f.cboOperador->findData(int(r.operador))));
         switch (f.valor->currentIndex()) {
-        case PaginaNumero: f.txtNumero->setText(r.valor); break;
+        case PaginaNumero:
+            f.txtNumero->setText(r.valor);
+            break;
         case PaginaFecha: {
             const QDate d = QDate::fromString(r.valor, Qt::ISODate);
             f.dtpFecha->setDate(d.isValid() ? d : f.dtpFecha->minimumDate());
             break;
         }
-        case PaginaLogico: f.cboLogico->setCurrentIndex(std::max(0, f.cboLogico->findData(r.valor))); break;
-        default: f.txtTexto->setText(r.valor); break;
+        case PaginaLogico:
+            f.cboLogico->setCurrentIndex(std::max(0, f.cboLogico->findData(r.valor)));
+            break;
+        default:
+            f.txtTexto->setText(r.valor);
+            break;
         }
     }
     if (m_filas.isEmpty()) agregaFila();

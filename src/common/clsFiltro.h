@@ -84,7 +84,8 @@ public:
 
     // --- the dialog ---
     // Opens on the rows of `estado` (one empty row when it gives none).
-    clsFiltro(const ScreenContext& context, QList<Campo> campos, const QString& estado, QWidget* parent = nullptr);
+    clsFiltro(const ScreenContext& context, QList<Campo> campos, const QString& estado,
+              QWidget* parent = nullptr);
     ~clsFiltro() override;
 
     // After an accepted close: the form state and the condition of the rows shown.
@@ -98,16 +99,16 @@ public:
     // The widgets of one row, for tests and for the keyboard.
     struct Fila
     {
-        QComboBox* cboUnion;    // "Y" / "O"; hidden on the first row
+        QComboBox* cboUnion; // "Y" / "O"; hidden on the first row
         QComboBox* cboCampo;
         QComboBox* cboOperador;
-        QStackedWidget* valor;  // one page per kind of editor
+        QStackedWidget* valor; // one page per kind of editor
         QLineEdit* txtTexto;
         QLineEdit* txtNumero;
-        QDateEdit* dtpFecha;    // its minimum date shows blank: no value
-        QComboBox* cboLogico;   // "" / "Sí" / "No"
+        QDateEdit* dtpFecha;  // its minimum date shows blank: no value
+        QComboBox* cboLogico; // "" / "Sí" / "No"
         QToolButton* cmdQuitar;
-        QWidget* renglon;       // the row's own widget
+        QWidget* renglon; // the row's own widget
     };
     int filas() const { return int(m_filas.size()); }
     const Fila& fila(int i) const { return m_filas.at(i); }

@@ -42,15 +42,15 @@ constexpr int MsgNoEncontrado = 2335;
 
 } // namespace
 
-int frmBuscar::buscaFila(const RecordSet& records, int column, const QString& texto, bool desdeInicio, int desde,
-                         bool haciaAtras)
+int frmBuscar::buscaFila(const RecordSet& records, int column, const QString& texto, bool desdeInicio,
+                         int desde, bool haciaAtras)
 {
     const int n = records.recordCount();
     if (texto.isEmpty() || n == 0 || column < 0 || column >= records.columnCount()) return -1;
     const QString buscado = foldText(texto);
     int inicio = desde;
     if (inicio < 0 || inicio >= n) inicio = haciaAtras ? 0 : n - 1; // the first step lands on the end
-    const int paso = haciaAtras ? n - 1 : 1;                            // -1 modulo n
+    const int paso = haciaAtras ? n - 1 : 1;                        // -1 modulo n
     int pos = inicio;
     for (int i = 0; i < n; ++i) {
         pos = (pos + paso) % n;

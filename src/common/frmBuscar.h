@@ -37,10 +37,11 @@ public:
     // The position of the first row of `records`' view, from `desde` (exclusive) in the direction asked and
     // wrapping round once (so `desde` itself is looked at last), whose `column` matches `texto`; -1 when
     // none does or the text is empty. `desde` -1 starts at the first row (the last, backwards).
-    static int buscaFila(const RecordSet& records, int column, const QString& texto, bool desdeInicio, int desde,
-                         bool haciaAtras);
+    static int buscaFila(const RecordSet& records, int column, const QString& texto, bool desdeInicio,
+                         int desde, bool haciaAtras);
 
-    frmBuscar(const ScreenContext& context, RecordSet& records, QList<Campo> campos, QWidget* parent = nullptr);
+    frmBuscar(const ScreenContext& context, RecordSet& records, QList<Campo> campos,
+              QWidget* parent = nullptr);
     ~frmBuscar() override;
 
     // Searches down (up) from the current row. True when a row was found and made current.

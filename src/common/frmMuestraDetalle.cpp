@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmMuestraDetalle::frmMuestraDetalle(const MessageCatalog& catalog, const QString& title, const QString& message,
-                                     const QStringList& details, QWidget* parent)
+frmMuestraDetalle::frmMuestraDetalle(const MessageCatalog& catalog, const QString& title,
+                                     const QString& message, const QStringList& details, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMuestraDetalle"));

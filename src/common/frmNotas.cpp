@@ -32,7 +32,8 @@ void frmNotas::carga()
     const bool soloLectura = g_TipoNota == 1;
     txtNota->setReadOnly(soloLectura);
     QPalette p = txtNota->palette();
-    p.setColor(QPalette::Base, soloLectura ? palette().color(QPalette::Button) : QPalette().color(QPalette::Base));
+    p.setColor(QPalette::Base,
+               soloLectura ? palette().color(QPalette::Button) : QPalette().color(QPalette::Base));
     txtNota->setPalette(p);
     txtNota->setFocus();
 }

@@ -82,7 +82,8 @@ void modPermisos::writeCache(const RecordSet& set, const QString& path)
     QFile::remove(path);
     QFile file(path);
     // Created owner-only from the start: there is no moment at which another user could read it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ServiceError(MsgCacheNoEscrito, {path, file.errorString()});
     const QByteArray bytes = set.toBytes();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -109,9 +110,8 @@ RecordSet modPermisos::rights()
         return set;
     }
     if (!m_query) throw ServiceError(2000, {QStringLiteral("modPermisos: no rights query")});
-    RecordSet set = groupIsEmpty(m_state.userGroup)
-                        ? m_query(1, m_state.userId)
-                        : m_query(2, m_state.userGroup.toLongLong());
+    RecordSet set = groupIsEmpty(m_state.userGroup) ? m_query(1, m_state.userId)
+                                                    : m_query(2, m_state.userGroup.toLongLong());
     const QString path = m_state.folders.rightsCachePath();
     writeCache(set, path);
     m_state.rightsCachePath = path;
@@ -253,8 +253,8 @@ modPermisos::Derechos modPermisos::derechosDe(int grupo, int modulo)
     return d;
 }
 
-void modPermisos::aplicaEstados(const QMap<int, EstadoBoton>& states, const QMap<int, QAbstractButton*>& buttons,
-                                ListScreenHost* host)
+void modPermisos::aplicaEstados(const QMap<int, EstadoBoton>& states,
+                                const QMap<int, QAbstractButton*>& buttons, ListScreenHost* host)
 {
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         QAbstractButton* button = buttons.value(it.key());

@@ -96,8 +96,8 @@ public:
                                          const clsEstatusBtnMenuCol* enable = nullptr,
                                          const clsEstatusBtnMenuCol* show = nullptr);
     // Applies states computed elsewhere (a screen that adjusts them per row).
-    static void aplicaEstados(const QMap<int, EstadoBoton>& states, const QMap<int, QAbstractButton*>& buttons,
-                              ListScreenHost* host);
+    static void aplicaEstados(const QMap<int, EstadoBoton>& states,
+                              const QMap<int, QAbstractButton*>& buttons, ListScreenHost* host);
 
     // The main window command of a command code ("ID_MnuAgregar" for 0 …); empty for a code without one.
     static QString comandoDe(int code);

@@ -9,7 +9,8 @@ QString grouped(const QString& plain)
     const qsizetype dot = digits.indexOf(u'.');
     QString whole = dot < 0 ? digits : digits.left(dot);
     const QString rest = dot < 0 ? QString() : digits.mid(dot);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
     return (negative ? QStringLiteral("-") : QString()) + whole + rest;
 }
 
@@ -18,9 +19,12 @@ Decimal4 numberOf(const Value& value)
     switch (value.kind()) {
     case Value::Kind::Integer:
     case Value::Kind::Decimal:
-    case Value::Kind::Boolean: return value.toDecimal();
-    case Value::Kind::Text: return Decimal4::parse(value.get<QString>()->trimmed()).value_or(Decimal4());
-    default: return Decimal4();
+    case Value::Kind::Boolean:
+        return value.toDecimal();
+    case Value::Kind::Text:
+        return Decimal4::parse(value.get<QString>()->trimmed()).value_or(Decimal4());
+    default:
+        return Decimal4();
     }
 }
 
@@ -29,7 +33,8 @@ namespace {
 bool readsAsNumber(const Value& v)
 {
     if (v.kind() == Value::Kind::Text) return Decimal4::parse(v.get<QString>()->trimmed()).has_value();
-    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Decimal || v.kind() == Value::Kind::Boolean;
+    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Decimal ||
+           v.kind() == Value::Kind::Boolean;
 }
 
 QString dateText(const Value& value)
@@ -66,8 +71,10 @@ QString format(const Value& value, ReportFormat format, bool asDate)
     case ReportFormat::Check:
         if (value.kind() == Value::Kind::Text) return reportText(value);
         return value.toBool() ? QStringLiteral("Sí") : QString();
-    case ReportFormat::Image: return {};
-    default: return reportText(value);
+    case ReportFormat::Image:
+        return {};
+    default:
+        return reportText(value);
     }
 }
 

@@ -25,7 +25,10 @@ struct ReportData
 
     void addTable(const QString& name, const RecordSet& set) { tables.insert(name.toLower(), set); }
     void setParameter(const QString& name, const Value& v) { parameters.insert(name.toLower(), v); }
-    void setFormula(const QString& name, const QString& text) { formulas.insert(name.toLower(), ReportFormula::parse(text)); }
+    void setFormula(const QString& name, const QString& text)
+    {
+        formulas.insert(name.toLower(), ReportFormula::parse(text));
+    }
     const RecordSet* table(const QString& name) const;
 };
 

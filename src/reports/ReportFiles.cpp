@@ -23,8 +23,8 @@ QString locate(const QString& path)
     const QString name = QFileInfo(path).fileName();
     if (name.isEmpty()) return {};
     if (QCoreApplication::instance()) {
-        const QString installed =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/toolcrib/reports/") + name);
+        const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral("../share/toolcrib/reports/") + name);
         if (QFileInfo(installed).isFile()) return QDir::cleanPath(installed);
     }
     registerBuiltInReports();

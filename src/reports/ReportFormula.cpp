@@ -5,9 +5,27 @@
 
 struct ReportFormula::Node
 {
-    enum Kind : quint8 {
-        Literal, Field, Parameter, FormulaRef, PageNumber, TotalPageCount, CurrentDate,
-        If, Or, And, Not, Compare, Add, Subtract, Join, Multiply, Divide, Negate, Call
+    enum Kind : quint8
+    {
+        Literal,
+        Field,
+        Parameter,
+        FormulaRef,
+        PageNumber,
+        TotalPageCount,
+        CurrentDate,
+        If,
+        Or,
+        And,
+        Not,
+        Compare,
+        Add,
+        Subtract,
+        Join,
+        Multiply,
+        Divide,
+        Negate,
+        Call
     };
     Kind kind = Literal;
     QString op;    // Compare: "=", "<>" …; Call: the function name, lower case
@@ -58,7 +76,8 @@ public:
             // Put the root first: evaluation starts at 0.
             std::swap((*nodes)[0], (*nodes)[root]);
             for (Node& n : *nodes)
-                for (int& c : n.children) c = c == root ? 0 : (c == 0 ? root : c);
+                for (int& c : n.children)
+                    c = c == root ? 0 : (c == 0 ? root : c);
             result.m_nodes = std::move(nodes);
             result.m_pageDependent = m_pageDependent;
         } catch (const EvalError& e) {
@@ -75,7 +94,8 @@ private:
 
     void skipBlanks()
     {
-        while (m_pos < m_text.size() && m_text[m_pos].isSpace()) ++m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
     }
 
     // The next word (letters, digits, '_') without consuming it.
@@ -83,7 +103,8 @@ private:
     {
         skipBlanks();
         qsizetype end = m_pos;
-        while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_')) ++end;
+        while (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_'))
+            ++end;
         return m_text.mid(m_pos, end - m_pos);
     }
 
@@ -144,14 +165,16 @@ private:
     int parseOr(int depth)
     {
         int left = parseAnd(depth + 1);
-        while (acceptKeyword("or")) left = binary(Node::Or, left, parseAnd(depth + 1));
+        while (acceptKeyword("or"))
+            left = binary(Node::Or, left, parseAnd(depth + 1));
         return left;
     }
 
     int parseAnd(int depth)
     {
         int left = parseNot(depth + 1);
-        while (acceptKeyword("and")) left = binary(Node::And, left, parseNot(depth + 1));
+        while (acceptKeyword("and"))
+            left = binary(Node::And, left, parseNot(depth + 1));
         return left;
     }
 
@@ -181,10 +204,14 @@ private:
     {
         int left = parseProduct(depth + 1);
         for (;;) {
-            if (acceptSymbol(u"+")) left = binary(Node::Add, left, parseProduct(depth + 1));
-            else if (acceptSymbol(u"-")) left = binary(Node::Subtract, left, parseProduct(depth + 1));
-            else if (acceptSymbol(u"&")) left = binary(Node::Join, left, parseProduct(depth + 1));
-            else return left;
+            if (acceptSymbol(u"+"))
+                left = binary(Node::Add, left, parseProduct(depth + 1));
+            else if (acceptSymbol(u"-"))
+                left = binary(Node::Subtract, left, parseProduct(depth + 1));
+            else if (acceptSymbol(u"&"))
+                left = binary(Node::Join, left, parseProduct(depth + 1));
+            else
+                return left;
         }
     }
 
@@ -192,9 +219,12 @@ private:
     {
         int left = parseUnary(depth + 1);
         for (;;) {
-            if (acceptSymbol(u"*")) left = binary(Node::Multiply, left, parseUnary(depth + 1));
-            else if (acceptSymbol(u"/")) left = binary(Node::Divide, left, parseUnary(depth + 1));
-            else return left;
+            if (acceptSymbol(u"*"))
+                left = binary(Node::Multiply, left, parseUnary(depth + 1));
+            else if (acceptSymbol(u"/"))
+                left = binary(Node::Divide, left, parseUnary(depth + 1));
+            else
+                return left;
         }
     }
 
@@ -226,7 +256,8 @@ private:
         if (c == u'\'' || c == u'"') return literal(Value(readQuoted(c)));
         if (c.isDigit() || (c == u'.' && m_pos + 1 < m_text.size() && m_text[m_pos + 1].isDigit())) {
             qsizetype end = m_pos;
-            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.')) ++end;
+            while (end < m_text.size() && (m_text[end].isDigit() || m_text[end] == u'.'))
+                ++end;
             const auto number = Decimal4::parse(QStringView(m_text).mid(m_pos, end - m_pos));
             if (!number) fail(QStringLiteral("número no válido"));
             m_pos = end;
@@ -247,8 +278,9 @@ private:
         if (lower == u"false") return literal(Value(false));
         Node n;
         if (lower == u"pagenumber" || lower == u"totalpagecount" || lower == u"currentdate") {
-            n.kind = lower == u"pagenumber" ? Node::PageNumber
-                     : lower == u"totalpagecount" ? Node::TotalPageCount : Node::CurrentDate;
+            n.kind = lower == u"pagenumber"       ? Node::PageNumber
+                     : lower == u"totalpagecount" ? Node::TotalPageCount
+                                                  : Node::CurrentDate;
             if (n.kind != Node::CurrentDate) m_pageDependent = true;
             return add(std::move(n));
         }
@@ -260,7 +292,8 @@ private:
         n.kind = Node::Call;
         n.op = lower;
         if (!acceptSymbol(u")")) {
-            do n.children.push_back(parseExpr(depth + 1));
+            do
+                n.children.push_back(parseExpr(depth + 1));
             while (acceptSymbol(u","));
             if (!acceptSymbol(u")")) fail(QStringLiteral("falta el paréntesis que cierra"));
         }
@@ -301,7 +334,8 @@ private:
             if (n.kind == Node::FormulaRef) m_pageDependent = true; // the other formula may be
         } else {
             const qsizetype dot = inside.indexOf(u'.');
-            if (dot <= 0 || dot == inside.size() - 1) fail(QStringLiteral("el campo debe escribirse {tabla.CAMPO}"));
+            if (dot <= 0 || dot == inside.size() - 1)
+                fail(QStringLiteral("el campo debe escribirse {tabla.CAMPO}"));
             n.kind = Node::Field;
             n.table = inside.left(dot).trimmed();
             n.name = inside.mid(dot + 1).trimmed();
@@ -321,7 +355,8 @@ namespace {
 
 bool isNumber(const Value& v)
 {
-    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Decimal || v.kind() == Value::Kind::Boolean;
+    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Decimal ||
+           v.kind() == Value::Kind::Boolean;
 }
 
 // A number, or a text that reads as one; nullopt otherwise.
@@ -336,7 +371,9 @@ Decimal4 requireNumber(const Value& v, const char* what)
 {
     if (v.isNull()) return Decimal4();
     const auto n = numberOf(v);
-    if (!n) throw EvalError(QStringLiteral("%1 necesita un número y recibió «%2»").arg(QLatin1String(what), reportText(v)));
+    if (!n)
+        throw EvalError(
+            QStringLiteral("%1 necesita un número y recibió «%2»").arg(QLatin1String(what), reportText(v)));
     return *n;
 }
 
@@ -372,33 +409,45 @@ QString toText(const Value& v, int decimals)
 class Evaluator
 {
 public:
-    Evaluator(const std::vector<Node>& nodes, const FormulaContext& context) : m_nodes(nodes), m_context(context) {}
+    Evaluator(const std::vector<Node>& nodes, const FormulaContext& context)
+        : m_nodes(nodes), m_context(context)
+    {
+    }
 
     Value eval(int index) const
     {
         const Node& n = m_nodes[size_t(index)];
         switch (n.kind) {
-        case Node::Literal: return n.value;
+        case Node::Literal:
+            return n.value;
         case Node::Field: {
             auto v = m_context.field(n.table, n.name);
             if (!v) throw EvalError(QStringLiteral("el campo {%1.%2} no existe").arg(n.table, n.name));
             return *v;
         }
-        case Node::Parameter: return m_context.parameter(n.name);
+        case Node::Parameter:
+            return m_context.parameter(n.name);
         case Node::FormulaRef: {
             Value v = m_context.formula(n.name);
-            if (v.kind() == Value::Kind::Text && *v.get<QString>() == ReportFormula::errorMark()) throw AlreadyReported();
+            if (v.kind() == Value::Kind::Text && *v.get<QString>() == ReportFormula::errorMark())
+                throw AlreadyReported();
             return v;
         }
-        case Node::PageNumber: return Value(qint64(m_context.pageNumber()));
-        case Node::TotalPageCount: return Value(qint64(m_context.totalPageCount()));
-        case Node::CurrentDate: return Value(QDate::currentDate());
+        case Node::PageNumber:
+            return Value(qint64(m_context.pageNumber()));
+        case Node::TotalPageCount:
+            return Value(qint64(m_context.totalPageCount()));
+        case Node::CurrentDate:
+            return Value(QDate::currentDate());
         case Node::If:
             if (truth(eval(n.children[0]))) return eval(n.children[1]);
             return n.children.size() > 2 ? eval(n.children[2]) : Value(QString());
-        case Node::Or: return Value(truth(eval(n.children[0])) || truth(eval(n.children[1])));
-        case Node::And: return Value(truth(eval(n.children[0])) && truth(eval(n.children[1])));
-        case Node::Not: return Value(!truth(eval(n.children[0])));
+        case Node::Or:
+            return Value(truth(eval(n.children[0])) || truth(eval(n.children[1])));
+        case Node::And:
+            return Value(truth(eval(n.children[0])) && truth(eval(n.children[1])));
+        case Node::Not:
+            return Value(!truth(eval(n.children[0])));
         case Node::Compare: {
             const auto c = compare(eval(n.children[0]), eval(n.children[1]));
             if (!c) return Value(false);
@@ -411,12 +460,13 @@ public:
         }
         case Node::Add: {
             const Value a = eval(n.children[0]), b = eval(n.children[1]);
-            if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text || a.kind() == Value::Kind::Date ||
-                b.kind() == Value::Kind::Date)
+            if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text ||
+                a.kind() == Value::Kind::Date || b.kind() == Value::Kind::Date)
                 return Value(reportText(a) + reportText(b));
             return Value(requireNumber(a, "+") + requireNumber(b, "+"));
         }
-        case Node::Join: return Value(reportText(eval(n.children[0])) + reportText(eval(n.children[1])));
+        case Node::Join:
+            return Value(reportText(eval(n.children[0])) + reportText(eval(n.children[1])));
         case Node::Subtract:
             return Value(requireNumber(eval(n.children[0]), "-") - requireNumber(eval(n.children[1]), "-"));
         case Node::Multiply:
@@ -427,8 +477,10 @@ public:
             if (b.isZero()) throw EvalError(QStringLiteral("división entre cero"));
             return Value(a / b);
         }
-        case Node::Negate: return Value(-requireNumber(eval(n.children[0]), "-"));
-        case Node::Call: return call(n);
+        case Node::Negate:
+            return Value(-requireNumber(eval(n.children[0]), "-"));
+        case Node::Call:
+            return call(n);
         }
         return Value();
     }
@@ -438,7 +490,8 @@ private:
     {
         const Value a = eval(n.children[0]);
         if (n.op == u"totext") {
-            const int decimals = n.children.size() > 1 ? int(requireNumber(eval(n.children[1]), "totext").toDouble()) : -1;
+            const int decimals =
+                n.children.size() > 1 ? int(requireNumber(eval(n.children[1]), "totext").toDouble()) : -1;
             return Value(toText(a, decimals));
         }
         if (n.op == u"trim") return Value(reportText(a).trimmed());
@@ -492,11 +545,17 @@ QString ReportFormula::evaluateText(const FormulaContext& context) const
 QString reportText(const Value& value)
 {
     switch (value.kind()) {
-    case Value::Kind::Null: return {};
-    case Value::Kind::Date: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case Value::Kind::Boolean: return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
-    case Value::Kind::Decimal: return value.get<Decimal4>()->toPlainString();
-    case Value::Kind::Bytes: return {};
-    default: return value.toString();
+    case Value::Kind::Null:
+        return {};
+    case Value::Kind::Date:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case Value::Kind::Boolean:
+        return value.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    case Value::Kind::Decimal:
+        return value.get<Decimal4>()->toPlainString();
+    case Value::Kind::Bytes:
+        return {};
+    default:
+        return value.toString();
     }
 }

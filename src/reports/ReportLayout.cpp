@@ -56,7 +56,9 @@ public:
             if (!sawVersion) {
                 static const QRegularExpression magic(QStringLiteral("^toolcrib-report\\s+(\\d+)$"));
                 const auto m = magic.match(line);
-                if (!m.hasMatch()) fail(QStringLiteral("la primera línea debe ser «toolcrib-report %1»").arg(ReportLayout::FormatVersion));
+                if (!m.hasMatch())
+                    fail(QStringLiteral("la primera línea debe ser «toolcrib-report %1»")
+                             .arg(ReportLayout::FormatVersion));
                 if (m.captured(1).toInt() != ReportLayout::FormatVersion)
                     fail(QStringLiteral("versión %1 del formato no reconocida").arg(m.captured(1)));
                 sawVersion = true;
@@ -86,9 +88,9 @@ private:
         const QStringList words = line.mid(1, line.size() - 2).simplified().split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) fail(QStringLiteral("sección sin nombre"));
         m_section = words[0].toLower();
-        static const QStringList known = {QStringLiteral("page"), QStringLiteral("header"), QStringLiteral("table"),
-                                          QStringLiteral("remarks"), QStringLiteral("signatures"),
-                                          QStringLiteral("footer")};
+        static const QStringList known = {QStringLiteral("page"),       QStringLiteral("header"),
+                                          QStringLiteral("table"),      QStringLiteral("remarks"),
+                                          QStringLiteral("signatures"), QStringLiteral("footer")};
         if (!known.contains(m_section)) fail(QStringLiteral("sección desconocida [%1]").arg(words[0]));
         if (m_section == u"table") {
             if (words.size() != 2) fail(QStringLiteral("escriba [table NOMBRE]"));
@@ -104,7 +106,8 @@ private:
     {
         bool ok = false;
         const double v = text.toDouble(&ok);
-        if (!ok || v < low || v > high) fail(QStringLiteral("«%1» no es un número entre %2 y %3").arg(text).arg(low).arg(high));
+        if (!ok || v < low || v > high)
+            fail(QStringLiteral("«%1» no es un número entre %2 y %3").arg(text).arg(low).arg(high));
         return v;
     }
 
@@ -128,9 +131,12 @@ private:
         if (m_section.isEmpty()) fail(QStringLiteral("falta una sección antes de «%1»").arg(key));
         if (m_section == u"page") return page(key, value);
         if (m_section == u"header") {
-            if (key == u"title") m_layout.title = value;
-            else if (key == u"field") m_layout.fields.append(labeled(value));
-            else unknown(key);
+            if (key == u"title")
+                m_layout.title = value;
+            else if (key == u"field")
+                m_layout.fields.append(labeled(value));
+            else
+                unknown(key);
             return;
         }
         if (m_section == u"table") return table(key, value);
@@ -145,10 +151,14 @@ private:
             return;
         }
         // footer
-        if (key == u"left") m_layout.footerLeft = ReportFormula::parse(value);
-        else if (key == u"center") m_layout.footerCenter = ReportFormula::parse(value);
-        else if (key == u"right") m_layout.footerRight = ReportFormula::parse(value);
-        else unknown(key);
+        if (key == u"left")
+            m_layout.footerLeft = ReportFormula::parse(value);
+        else if (key == u"center")
+            m_layout.footerCenter = ReportFormula::parse(value);
+        else if (key == u"right")
+            m_layout.footerRight = ReportFormula::parse(value);
+        else
+            unknown(key);
     }
 
     [[noreturn]] void unknown(const QString& key) const
@@ -160,18 +170,27 @@ private:
     {
         const QString v = value.toLower();
         if (key == u"size") {
-            if (v == u"letter") m_layout.pageSize = QPageSize::Letter;
-            else if (v == u"a4") m_layout.pageSize = QPageSize::A4;
-            else if (v == u"legal") m_layout.pageSize = QPageSize::Legal;
-            else fail(QStringLiteral("tamaño de hoja «%1» desconocido").arg(value));
+            if (v == u"letter")
+                m_layout.pageSize = QPageSize::Letter;
+            else if (v == u"a4")
+                m_layout.pageSize = QPageSize::A4;
+            else if (v == u"legal")
+                m_layout.pageSize = QPageSize::Legal;
+            else
+                fail(QStringLiteral("tamaño de hoja «%1» desconocido").arg(value));
         } else if (key == u"orientation") {
-            if (v == u"portrait") m_layout.orientation = QPageLayout::Portrait;
-            else if (v == u"landscape") m_layout.orientation = QPageLayout::Landscape;
-            else fail(QStringLiteral("orientación «%1» desconocida").arg(value));
+            if (v == u"portrait")
+                m_layout.orientation = QPageLayout::Portrait;
+            else if (v == u"landscape")
+                m_layout.orientation = QPageLayout::Landscape;
+            else
+                fail(QStringLiteral("orientación «%1» desconocida").arg(value));
         } else if (key == u"margins") {
             const QStringList m = value.simplified().split(u' ');
-            if (m.size() != 4) fail(QStringLiteral("escriba cuatro márgenes en mm: izquierdo superior derecho inferior"));
-            m_layout.margins = QMarginsF(number(m[0], 0, 60), number(m[1], 0, 60), number(m[2], 0, 60), number(m[3], 0, 60));
+            if (m.size() != 4)
+                fail(QStringLiteral("escriba cuatro márgenes en mm: izquierdo superior derecho inferior"));
+            m_layout.margins =
+                QMarginsF(number(m[0], 0, 60), number(m[1], 0, 60), number(m[2], 0, 60), number(m[3], 0, 60));
         } else if (key == u"font-size") {
             m_layout.fontSize = number(value, 5, 16);
         } else {
@@ -182,15 +201,24 @@ private:
     void table(const QString& key, const QString& value)
     {
         ReportTable& t = m_layout.tables.last();
-        if (key == u"title") t.title = value;
-        else if (key == u"query") t.query = value;
-        else if (key == u"group") t.group = ReportFormula::parse(value);
-        else if (key == u"group-heading") t.groupHeading = ReportFormula::parse(value);
-        else if (key == u"total-label") t.totalLabel = value;
-        else if (key == u"count") t.count = yesNo(value);
-        else if (key == u"empty") t.emptyText = value;
-        else if (key == u"column") t.columns.append(column(value));
-        else unknown(key);
+        if (key == u"title")
+            t.title = value;
+        else if (key == u"query")
+            t.query = value;
+        else if (key == u"group")
+            t.group = ReportFormula::parse(value);
+        else if (key == u"group-heading")
+            t.groupHeading = ReportFormula::parse(value);
+        else if (key == u"total-label")
+            t.totalLabel = value;
+        else if (key == u"count")
+            t.count = yesNo(value);
+        else if (key == u"empty")
+            t.emptyText = value;
+        else if (key == u"column")
+            t.columns.append(column(value));
+        else
+            unknown(key);
     }
 
     ReportColumn column(const QString& value)
@@ -203,28 +231,40 @@ private:
         c.width = number(parts[2], 1, 1000);
         if (parts.size() > 3) {
             const QString a = parts[3].toLower();
-            if (a == u"left") c.align = Qt::AlignLeft;
-            else if (a == u"center") c.align = Qt::AlignHCenter;
-            else if (a == u"right") c.align = Qt::AlignRight;
-            else fail(QStringLiteral("alineación «%1» desconocida").arg(parts[3]));
+            if (a == u"left")
+                c.align = Qt::AlignLeft;
+            else if (a == u"center")
+                c.align = Qt::AlignHCenter;
+            else if (a == u"right")
+                c.align = Qt::AlignRight;
+            else
+                fail(QStringLiteral("alineación «%1» desconocida").arg(parts[3]));
         }
         if (parts.size() > 4) {
             static const QList<std::pair<QString, ReportFormat>> formats = {
-                {QStringLiteral("text"), ReportFormat::Text},         {QStringLiteral("date"), ReportFormat::Date},
-                {QStringLiteral("currency"), ReportFormat::Currency}, {QStringLiteral("quantity"), ReportFormat::Quantity},
-                {QStringLiteral("integer"), ReportFormat::Integer},   {QStringLiteral("check"), ReportFormat::Check},
+                {QStringLiteral("text"), ReportFormat::Text},
+                {QStringLiteral("date"), ReportFormat::Date},
+                {QStringLiteral("currency"), ReportFormat::Currency},
+                {QStringLiteral("quantity"), ReportFormat::Quantity},
+                {QStringLiteral("integer"), ReportFormat::Integer},
+                {QStringLiteral("check"), ReportFormat::Check},
                 {QStringLiteral("image"), ReportFormat::Image}};
             const QString f = parts[4].toLower();
-            auto it = std::find_if(formats.begin(), formats.end(), [&](const auto& p) { return p.first == f; });
+            auto it =
+                std::find_if(formats.begin(), formats.end(), [&](const auto& p) { return p.first == f; });
             if (it == formats.end()) fail(QStringLiteral("formato «%1» desconocido").arg(parts[4]));
             c.format = it->second;
         }
         for (qsizetype i = 5; i < parts.size(); ++i) {
             const QString o = parts[i].toLower();
-            if (o == u"sum") c.sum = true;
-            else if (o == u"running") c.running = true;
-            else if (o == u"wrap") c.wrap = true;
-            else fail(QStringLiteral("opción de columna «%1» desconocida").arg(parts[i]));
+            if (o == u"sum")
+                c.sum = true;
+            else if (o == u"running")
+                c.running = true;
+            else if (o == u"wrap")
+                c.wrap = true;
+            else
+                fail(QStringLiteral("opción de columna «%1» desconocida").arg(parts[i]));
         }
         return c;
     }
@@ -245,14 +285,18 @@ ReportLayout ReportLayout::parse(const QString& text, const QString& source)
 QList<const ReportFormula*> ReportLayout::formulas() const
 {
     QList<const ReportFormula*> all;
-    for (const ReportLabeled& f : fields) all.append(&f.value);
+    for (const ReportLabeled& f : fields)
+        all.append(&f.value);
     for (const ReportTable& t : tables) {
         all.append(&t.group);
         all.append(&t.groupHeading);
-        for (const ReportColumn& c : t.columns) all.append(&c.value);
+        for (const ReportColumn& c : t.columns)
+            all.append(&c.value);
     }
-    for (const ReportLabeled& r : remarks) all.append(&r.value);
-    for (const ReportLabeled& s : signatures) all.append(&s.value);
+    for (const ReportLabeled& r : remarks)
+        all.append(&r.value);
+    for (const ReportLabeled& s : signatures)
+        all.append(&s.value);
     all.append(&footerLeft);
     all.append(&footerCenter);
     all.append(&footerRight);

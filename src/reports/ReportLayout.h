@@ -31,7 +31,16 @@
 #include <QPageSize>
 #include <QString>
 
-enum class ReportFormat { Text, Date, Currency, Quantity, Integer, Check, Image };
+enum class ReportFormat
+{
+    Text,
+    Date,
+    Currency,
+    Quantity,
+    Integer,
+    Check,
+    Image
+};
 
 struct ReportColumn
 {
@@ -47,7 +56,7 @@ struct ReportColumn
 
 struct ReportTable
 {
-    QString name;  // the data table
+    QString name; // the data table
     QString title;
     QString query; // catalogue reports: the table asked for through the selection event
     ReportFormula group;

@@ -19,8 +19,8 @@ QString breakableText(const QString& text)
     return out;
 }
 
-void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fonts, const ReportContext& context,
-                     double mm)
+void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fonts,
+                     const ReportContext& context, double mm)
 {
     QPen pen(Qt::black);
     pen.setWidthF(0.2 * mm);
@@ -30,11 +30,15 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fon
             painter.setPen(pen);
             painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
             break;
-        case ReportOp::Fill: painter.fillRect(op.rect, QColor(op.flags, op.flags, op.flags)); break;
+        case ReportOp::Fill:
+            painter.fillRect(op.rect, QColor(op.flags, op.flags, op.flags));
+            break;
         case ReportOp::Picture: {
             const QSizeF size = QSizeF(op.image.size()).scaled(op.rect.size(), Qt::KeepAspectRatio);
             const double room = op.rect.width() - size.width();
-            const double x = (op.flags & Qt::AlignHCenter) ? room / 2 : (op.flags & Qt::AlignRight) ? room : 0;
+            const double x = (op.flags & Qt::AlignHCenter) ? room / 2
+                             : (op.flags & Qt::AlignRight) ? room
+                                                           : 0;
             painter.drawImage(QRectF(op.rect.topLeft() + QPointF(x, 0), size), op.image);
             break;
         }

@@ -15,15 +15,30 @@ class QPainter;
 
 // The renderer's fonts, by role.
 namespace ReportFont {
-enum { Body, Bold, Title, Company, Small, Caption, FontCount };
+enum
+{
+    Body,
+    Bold,
+    Title,
+    Company,
+    Small,
+    Caption,
+    FontCount
+};
 } // namespace ReportFont
 
 struct ReportOp
 {
-    enum Kind { Text, Line, Fill, Picture } kind = Text;
-    QRectF rect;            // device units; a line runs from the top-left to the bottom-right corner
+    enum Kind
+    {
+        Text,
+        Line,
+        Fill,
+        Picture
+    } kind = Text;
+    QRectF rect; // device units; a line runs from the top-left to the bottom-right corner
     int font = ReportFont::Body;
-    int flags = 0;          // Qt alignment and text flags; a fill's grey level
+    int flags = 0; // Qt alignment and text flags; a fill's grey level
     QString text;
     const ReportFormula* formula = nullptr; // evaluated when painting (page-dependent)
     QImage image;
@@ -37,5 +52,5 @@ using ReportPage = std::vector<ReportOp>;
 QString breakableText(const QString& text);
 
 // Paints one page with `fonts` (indexed by ReportFont); page-dependent texts read `context`.
-void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fonts, const ReportContext& context,
-                     double mm);
+void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fonts,
+                     const ReportContext& context, double mm);

@@ -18,11 +18,12 @@ constexpr int Section = 25;
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(Ui& ui, const MessageCatalog& catalog, const QString& title,
-                                         const QString& isoKey, QPrinter& printer, Paint paint, SavePdf savePdf,
-                                         QWidget* parent)
+                                         const QString& isoKey, QPrinter& printer, Paint paint,
+                                         SavePdf savePdf, QWidget* parent)
     : QDialog(parent), m_ui(ui), m_catalog(catalog), m_printer(printer), m_paint(std::move(paint)),
       m_savePdf(std::move(savePdf)), m_appliedIso(isoKey), m_preview(new QPrintPreviewWidget(&printer, this)),
-      m_iso(new QLineEdit(isoKey, this)), m_applyIso(new QPushButton(catalog.text(Module, Section, 2522), this)),
+      m_iso(new QLineEdit(isoKey, this)),
+      m_applyIso(new QPushButton(catalog.text(Module, Section, 2522), this)),
       m_print(new QPushButton(catalog.text(Module, Section, 2523), this)),
       m_pdf(new QPushButton(catalog.text(Module, Section, 2524), this))
 {

@@ -17,7 +17,8 @@ using namespace ReportFont;
 class Paginator
 {
 public:
-    Paginator(const ReportLayout& layout, const ReportData& data, QPagedPaintDevice& device, ReportContext& context)
+    Paginator(const ReportLayout& layout, const ReportData& data, QPagedPaintDevice& device,
+              ReportContext& context)
         : m_layout(layout), m_data(data), m_context(context)
     {
         m_mm = device.logicalDpiY() / 25.4;
@@ -45,7 +46,8 @@ public:
         measureHeader();
         newPage();
         fieldsBlock();
-        for (const ReportTable& table : m_layout.tables) tableBlock(table);
+        for (const ReportTable& table : m_layout.tables)
+            tableBlock(table);
         remarksBlock();
         signaturesBlock();
         return std::move(m_pages);
@@ -66,7 +68,8 @@ private:
 
     void ensure(double height)
     {
-        if (m_y + height > bodyBottom() && m_y > m_headerHeight + (m_table ? m_captionHeight : 0) + 1) newPage();
+        if (m_y + height > bodyBottom() && m_y > m_headerHeight + (m_table ? m_captionHeight : 0) + 1)
+            newPage();
     }
 
     ReportOp& add(ReportOp op)
@@ -82,8 +85,8 @@ private:
         op.font = font;
         op.flags = flags;
         op.text = (flags & Qt::TextWordWrap) ? breakableText(value)
-                  : elide                     ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
-                                              : value;
+                  : elide                    ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
+                                             : value;
         add(std::move(op));
     }
 
@@ -107,7 +110,9 @@ private:
     double wrappedHeight(int font, double width, const QString& value) const
     {
         if (value.isEmpty()) return m_metrics[font].height();
-        return m_metrics[font].boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakableText(value)).height();
+        return m_metrics[font]
+            .boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakableText(value))
+            .height();
     }
 
     QString eval(const ReportFormula& f) const { return f.evaluateText(m_context); }
@@ -117,14 +122,17 @@ private:
     {
         if (const RecordSet* logo = m_data.table(QStringLiteral("LogoTipo"))) {
             const int column = logo->fieldIndex(u"IMAGEN");
-            if (column >= 0 && logo->recordCount() > 0) m_logo = QImage::fromData(logo->valueAt(0, column).toBytes());
+            if (column >= 0 && logo->recordCount() > 0)
+                m_logo = QImage::fromData(logo->valueAt(0, column).toBytes());
         }
         m_company = reportText(m_data.parameters.value(QStringLiteral("nombrecompañia")));
         m_department = reportText(m_data.parameters.value(QStringLiteral("departamento")));
         // The company name takes the middle of the header and a second line when it needs one.
         m_sideWidth = qMax(m_logo.isNull() ? 0.0 : 34 * m_mm, m_data.isoKey.isEmpty() ? 0.0 : 36 * m_mm);
-        m_companyHeight = qMin(wrappedHeight(Company, m_width - 2 * m_sideWidth, m_company), 2 * m_metrics[Company].height() + 1);
-        const double top = qMax(m_companyHeight + m_metrics[Body].height(), m_logo.isNull() ? 0.0 : 16 * m_mm);
+        m_companyHeight = qMin(wrappedHeight(Company, m_width - 2 * m_sideWidth, m_company),
+                               2 * m_metrics[Company].height() + 1);
+        const double top =
+            qMax(m_companyHeight + m_metrics[Body].height(), m_logo.isNull() ? 0.0 : 16 * m_mm);
         m_titleTop = top + 2 * m_mm;
         m_headerHeight = m_titleTop + m_metrics[Title].height() + 4 * m_mm;
         m_footerHeight = m_metrics[Small].height() + 3 * m_mm;
@@ -142,12 +150,13 @@ private:
         const double middle = m_width - 2 * m_sideWidth;
         text(QRectF(m_sideWidth, 0, middle, m_companyHeight), Company,
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_company);
-        text(QRectF(m_sideWidth, m_companyHeight, middle, m_line), Body, Qt::AlignHCenter | Qt::AlignTop, m_department);
+        text(QRectF(m_sideWidth, m_companyHeight, middle, m_line), Body, Qt::AlignHCenter | Qt::AlignTop,
+             m_department);
         if (!m_data.isoKey.isEmpty())
             text(QRectF(m_width - 36 * m_mm, 0, 36 * m_mm, m_metrics[Small].height() * 2), Small,
                  Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, m_data.isoKey);
-        text(QRectF(0, m_titleTop, m_width, m_metrics[Title].height()), Title, Qt::AlignHCenter | Qt::AlignTop,
-             m_layout.title);
+        text(QRectF(0, m_titleTop, m_width, m_metrics[Title].height()), Title,
+             Qt::AlignHCenter | Qt::AlignTop, m_layout.title);
         line(0, m_headerHeight - 2 * m_mm, m_width);
     }
 
@@ -155,9 +164,13 @@ private:
     {
         const double top = m_height - m_metrics[Small].height();
         line(0, top - 1.5 * m_mm, m_width);
-        const struct { const ReportFormula* f; int align; } parts[] = {
-            {&m_layout.footerLeft, Qt::AlignLeft}, {&m_layout.footerCenter, Qt::AlignHCenter},
-            {&m_layout.footerRight, Qt::AlignRight}};
+        const struct
+        {
+            const ReportFormula* f;
+            int align;
+        } parts[] = {{&m_layout.footerLeft, Qt::AlignLeft},
+                     {&m_layout.footerCenter, Qt::AlignHCenter},
+                     {&m_layout.footerRight, Qt::AlignRight}};
         for (const auto& part : parts) {
             if (part.f->isEmpty()) continue;
             ReportOp op;
@@ -210,7 +223,8 @@ private:
     void columnsOf(const ReportTable& table)
     {
         double total = 0;
-        for (const ReportColumn& c : table.columns) total += c.width;
+        for (const ReportColumn& c : table.columns)
+            total += c.width;
         m_x.clear();
         m_w.clear();
         double x = 0;
@@ -222,11 +236,13 @@ private:
         // A caption too long for its column takes a second line rather than losing its end.
         m_captionHeight = m_metrics[Caption].height();
         for (int c = 0; c < table.columns.size(); ++c)
-            m_captionHeight = qMax(m_captionHeight, wrappedHeight(Caption, m_w[c] - 2 * m_hpad, table.columns[c].caption));
+            m_captionHeight =
+                qMax(m_captionHeight, wrappedHeight(Caption, m_w[c] - 2 * m_hpad, table.columns[c].caption));
         m_captionHeight += 2 * m_pad;
     }
 
-    void totalsRow(const ReportTable& table, const QString& label, const std::vector<Decimal4>& sums, bool grand)
+    void totalsRow(const ReportTable& table, const QString& label, const std::vector<Decimal4>& sums,
+                   bool grand)
     {
         const double h = m_line + 2 * m_pad;
         ensure(h);
@@ -239,9 +255,10 @@ private:
                      ReportCellFormat::format(Value(sums[size_t(c)]), table.columns[c].format));
             } else if (c == labelColumn && !label.isEmpty()) {
                 double width = 0;
-                for (int k = c; k < table.columns.size() && !table.columns[k].sum; ++k) width += m_w[k];
-                text(QRectF(m_x[c] + m_hpad, m_y + m_pad, width - 2 * m_hpad, m_line), Bold, Qt::AlignLeft | Qt::AlignVCenter,
-                     label);
+                for (int k = c; k < table.columns.size() && !table.columns[k].sum; ++k)
+                    width += m_w[k];
+                text(QRectF(m_x[c] + m_hpad, m_y + m_pad, width - 2 * m_hpad, m_line), Bold,
+                     Qt::AlignLeft | Qt::AlignVCenter, label);
             }
         }
         m_y += h + (grand ? m_pad : 0);
@@ -258,7 +275,8 @@ private:
         if (!table.title.isEmpty()) {
             ensure(m_metrics[Bold].height() + m_captionHeight + rowMin + 2 * m_mm);
             m_y += m_mm;
-            text(QRectF(0, m_y, m_width, m_metrics[Bold].height()), Bold, Qt::AlignLeft | Qt::AlignTop, table.title);
+            text(QRectF(0, m_y, m_width, m_metrics[Bold].height()), Bold, Qt::AlignLeft | Qt::AlignTop,
+                 table.title);
             m_y += m_metrics[Bold].height() + m_mm;
         } else {
             ensure(m_captionHeight + rowMin);
@@ -313,7 +331,8 @@ private:
                     continue;
                 }
                 texts[c] = ReportCellFormat::format(values[c], column.format, asDate[c]);
-                if (column.wrap) height = qMax(height, wrappedHeight(Body, m_w[c] - 2 * m_hpad, texts[c]) + 2 * m_pad);
+                if (column.wrap)
+                    height = qMax(height, wrappedHeight(Body, m_w[c] - 2 * m_hpad, texts[c]) + 2 * m_pad);
             }
             ensure(height);
             if (r % 2 == 1) fill(QRectF(0, m_y, m_width, height), 244);
@@ -329,25 +348,28 @@ private:
                     if (!op.image.isNull()) add(std::move(op));
                     continue;
                 }
-                text(cell, Body, column.align | Qt::AlignTop | (column.wrap ? Qt::TextWordWrap : 0), texts[c]);
+                text(cell, Body, column.align | Qt::AlignTop | (column.wrap ? Qt::TextWordWrap : 0),
+                     texts[c]);
             }
             m_y += height;
         }
         if (rows == 0) {
             ensure(rowMin);
-            text(QRectF(m_pad, m_y + m_pad, m_width - 2 * m_pad, m_line), Body, Qt::AlignLeft | Qt::AlignVCenter,
+            text(QRectF(m_pad, m_y + m_pad, m_width - 2 * m_pad, m_line), Body,
+                 Qt::AlignLeft | Qt::AlignVCenter,
                  table.emptyText.isEmpty() ? QStringLiteral("Sin registros.") : table.emptyText);
             m_y += rowMin;
         }
         if (grouped && inGroup && table.hasSums()) totalsRow(table, QString(), groupSums, false);
         if (table.hasSums() && rows > 0)
-            totalsRow(table, table.totalLabel.isEmpty() ? QStringLiteral("Total") : table.totalLabel, totals, true);
+            totalsRow(table, table.totalLabel.isEmpty() ? QStringLiteral("Total") : table.totalLabel, totals,
+                      true);
         else
             line(0, m_y, m_width);
         if (table.count) {
             ensure(rowMin);
-            text(QRectF(m_pad, m_y + m_pad, m_width - 2 * m_pad, m_line), Small, Qt::AlignLeft | Qt::AlignVCenter,
-                 QStringLiteral("Registros: %1").arg(rows));
+            text(QRectF(m_pad, m_y + m_pad, m_width - 2 * m_pad, m_line), Small,
+                 Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Registros: %1").arg(rows));
             m_y += rowMin;
         }
         m_table = nullptr;
@@ -361,7 +383,8 @@ private:
             if (value.isEmpty()) continue;
             const double h = m_metrics[Bold].height() + wrappedHeight(Body, m_width, value) + 2 * m_mm;
             ensure(h);
-            text(QRectF(0, m_y, m_width, m_metrics[Bold].height()), Bold, Qt::AlignLeft | Qt::AlignTop, remark.caption + u':');
+            text(QRectF(0, m_y, m_width, m_metrics[Bold].height()), Bold, Qt::AlignLeft | Qt::AlignTop,
+                 remark.caption + u':');
             m_y += m_metrics[Bold].height();
             const double body = wrappedHeight(Body, m_width, value);
             text(QRectF(0, m_y, m_width, body), Body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value);
@@ -380,8 +403,8 @@ private:
         const double lineWidth = qMin(slot - 10 * m_mm, 70 * m_mm);
         for (qsizetype i = 0; i < n; ++i) {
             const double x = slot * double(i) + (slot - lineWidth) / 2;
-            text(QRectF(x, lineY - m_line - m_pad, lineWidth, m_line), Body, Qt::AlignHCenter | Qt::AlignBottom,
-                 eval(m_layout.signatures[i].value));
+            text(QRectF(x, lineY - m_line - m_pad, lineWidth, m_line), Body,
+                 Qt::AlignHCenter | Qt::AlignBottom, eval(m_layout.signatures[i].value));
             line(x, lineY, x + lineWidth);
             text(QRectF(x, lineY + m_pad, lineWidth, m_line), Bold, Qt::AlignHCenter | Qt::AlignTop,
                  m_layout.signatures[i].caption);
@@ -404,7 +427,7 @@ private:
     double m_headerHeight = 0;
     double m_footerHeight = 0;
     double m_titleTop = 0;
-    double m_sideWidth = 0;     // the logo's and the ISO key's room at either side of the company name
+    double m_sideWidth = 0; // the logo's and the ISO key's room at either side of the company name
     double m_companyHeight = 0;
     double m_captionHeight = 0;
     QImage m_logo;
@@ -418,7 +441,10 @@ private:
 
 } // namespace
 
-ReportRenderer::ReportRenderer(const ReportLayout& layout, const ReportData& data) : m_layout(layout), m_data(data) {}
+ReportRenderer::ReportRenderer(const ReportLayout& layout, const ReportData& data)
+    : m_layout(layout), m_data(data)
+{
+}
 
 void ReportRenderer::setUpPage(QPagedPaintDevice& device) const
 {

@@ -17,11 +17,13 @@ constexpr int Section = 25;
 } // namespace
 
 ReportSelectionDialog::ReportSelectionDialog(const MessageCatalog& catalog, const QString& title,
-                                             const RecordSet& rows, const QList<std::pair<QString, int>>& shownColumns,
+                                             const RecordSet& rows,
+                                             const QList<std::pair<QString, int>>& shownColumns,
                                              QWidget* parent)
     : QDialog(parent), m_rows(rows), m_table(new QTableWidget(this))
 {
-    setWindowTitle(catalog.text(Module, Section, 2526) + (title.isEmpty() ? QString() : QStringLiteral(" - ") + title));
+    setWindowTitle(catalog.text(Module, Section, 2526) +
+                   (title.isEmpty() ? QString() : QStringLiteral(" - ") + title));
     QList<int> columns;
     QStringList captions;
     for (const auto& [name, width] : shownColumns) {
@@ -74,12 +76,14 @@ ReportSelectionDialog::ReportSelectionDialog(const MessageCatalog& catalog, cons
 
 void ReportSelectionDialog::setChecked(int row, bool checked)
 {
-    if (QTableWidgetItem* item = m_table->item(row, 0)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    if (QTableWidgetItem* item = m_table->item(row, 0))
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void ReportSelectionDialog::checkAll(bool checked)
 {
-    for (int r = 0; r < m_table->rowCount(); ++r) setChecked(r, checked);
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        setChecked(r, checked);
 }
 
 QList<Value> ReportSelectionDialog::selectedValues() const
@@ -105,14 +109,25 @@ QString ReportSelectionDialog::conditionFor(const QString& column, const QList<V
     for (const Value& v : values) {
         QString literal;
         switch (v.kind()) {
-        case Value::Kind::Null: literal = QStringLiteral("NULL"); break;
+        case Value::Kind::Null:
+            literal = QStringLiteral("NULL");
+            break;
         case Value::Kind::Integer:
-        case Value::Kind::Decimal: literal = v.toString(); break;
-        case Value::Kind::Boolean: literal = v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
-        case Value::Kind::Date: literal = u'#' + v.toDate().toString(Qt::ISODate) + u'#'; break;
-        default: literal = quoteLiteral(v.toString()); break;
+        case Value::Kind::Decimal:
+            literal = v.toString();
+            break;
+        case Value::Kind::Boolean:
+            literal = v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case Value::Kind::Date:
+            literal = u'#' + v.toDate().toString(Qt::ISODate) + u'#';
+            break;
+        default:
+            literal = quoteLiteral(v.toString());
+            break;
         }
-        terms.append(v.isNull() ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + literal);
+        terms.append(v.isNull() ? column + QStringLiteral(" IS NULL")
+                                : column + QStringLiteral(" = ") + literal);
     }
     if (terms.isEmpty()) return {};
     return u'(' + terms.join(QStringLiteral(" OR ")) + u')';

@@ -28,30 +28,46 @@ QList<Nombrado> nombradosDe(int tipo, int parametro1)
     switch (tipo) {
     case 12:
         if (parametro1 == 1)
-            return {{"NombreEmpleado", 2, false}, {"DepartamentoEmpleado", 3, false}, {"TelefonoDirecto", 4, false},
-                    {"Extencion", 5, false},      {"CorreoElectronico", 6, false},    {"Estado", 7, false, true}};
-        return {{"ClaveHerramienta", 2, false}, {"Descripcion", 3, false}, {"Unidad", 4, false},
+            return {{"NombreEmpleado", 2, false},    {"DepartamentoEmpleado", 3, false},
+                    {"TelefonoDirecto", 4, false},   {"Extencion", 5, false},
+                    {"CorreoElectronico", 6, false}, {"Estado", 7, false, true}};
+        return {{"ClaveHerramienta", 2, false},
+                {"Descripcion", 3, false},
+                {"Unidad", 4, false},
                 {"Estado", 5, false, true}};
     case 13:
-        return {{"TipoMovimiento", 1, false}, {"Referencia", 2, false}, {"Fecha", 3, false}, {"Documento", 4, true}};
+        return {{"TipoMovimiento", 1, false},
+                {"Referencia", 2, false},
+                {"Fecha", 3, false},
+                {"Documento", 4, true}};
     case 14:
         return {{"Documento", 1, false},     {"EstadoDocumento", 2, true}, {"Fecha", 3, false},
                 {"NombreEmpleado", 4, true}, {"Referencia", 5, false},     {"Email", 6, true},
                 {"Estado", 7, false, true}};
-    case 15: return {{"ClaveHerramienta", 1, false}, {"DescripcionHerramienta", 2, true}, {"Unidad", 3, false}};
+    case 15:
+        return {{"ClaveHerramienta", 1, false}, {"DescripcionHerramienta", 2, true}, {"Unidad", 3, false}};
     case 16:
-        return {{"ClaveHerramienta", 1, true}, {"DescripcionHerramienta", 2, true}, {"Unidad", 3, true},
-                {"Clasificacion", 4, true},    {"ExistenciaAct", 5, true}};
-    case 17: return {{"Estado", 5, false, true}};
+        return {{"ClaveHerramienta", 1, true},
+                {"DescripcionHerramienta", 2, true},
+                {"Unidad", 3, true},
+                {"Clasificacion", 4, true},
+                {"ExistenciaAct", 5, true}};
+    case 17:
+        return {{"Estado", 5, false, true}};
     case 18:
     case 19: {
-        QList<Nombrado> list = {{"Folio", 1, true},      {"Fecha", 2, true},       {"Empleado", 3, true},
-                                {"Referencia", 4, true}, {"CorreoElectronico", 5, true}, {"Almacenista", 7, true},
+        QList<Nombrado> list = {{"Folio", 1, true},
+                                {"Fecha", 2, true},
+                                {"Empleado", 3, true},
+                                {"Referencia", 4, true},
+                                {"CorreoElectronico", 5, true},
+                                {"Almacenista", 7, true},
                                 {"Comentario", 8, true}};
         if (tipo == 19) list.append({"Estado", 6, true, true});
         return list;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -63,7 +79,8 @@ Value recortado(const Value& v, bool recorta)
 
 } // namespace
 
-clsDatosReporte::clsDatosReporte(const ReportServices& services, QObject* parent) : QObject(parent), m_services(services)
+clsDatosReporte::clsDatosReporte(const ReportServices& services, QObject* parent)
+    : QObject(parent), m_services(services)
 {
 }
 
@@ -71,10 +88,11 @@ clsDatosReporte::~clsDatosReporte() = default;
 
 QString clsDatosReporte::archivoDeTipo(int tipo, int parametro1)
 {
-    static const char* const archivos[] = {nullptr,        "QZHCherr.rpt", "QZHCEmpl.rpt", "QZHCUnid.rpt", "QZHCCls.rpt",
-                                           "QZHCImg.rpt",  "QZHCPaqu.rpt", "QZHmoVim.rpt", "QZHmoViS.rpt", "QZHExisG.rpt",
-                                           "QZHExisE.rpt", "QZHResgu.rpt", nullptr,        "QZHMoDet.rpt", "QZHreCon.rpt",
-                                           "QZResPHe.rpt", "QZHmoKar.rpt", "QZHDevol.rpt", "QZRecibR.rpt", "QZRecibD.rpt"};
+    static const char* const archivos[] = {nullptr,        "QZHCherr.rpt", "QZHCEmpl.rpt", "QZHCUnid.rpt",
+                                           "QZHCCls.rpt",  "QZHCImg.rpt",  "QZHCPaqu.rpt", "QZHmoVim.rpt",
+                                           "QZHmoViS.rpt", "QZHExisG.rpt", "QZHExisE.rpt", "QZHResgu.rpt",
+                                           nullptr,        "QZHMoDet.rpt", "QZHreCon.rpt", "QZResPHe.rpt",
+                                           "QZHmoKar.rpt", "QZHDevol.rpt", "QZRecibR.rpt", "QZRecibD.rpt"};
     if (tipo == 12) {
         if (parametro1 == 1) return QStringLiteral("QZHhEmpl.rpt");
         if (parametro1 == 2) return QStringLiteral("QZHhHerr.rpt");
@@ -84,9 +102,9 @@ QString clsDatosReporte::archivoDeTipo(int tipo, int parametro1)
     return QString::fromLatin1(archivos[tipo]);
 }
 
-bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, bool ImpAutomatica, int Impresion,
-                                   const QString& EMail, const QString& Asunto, const QString& Mensaje,
-                                   const QList<Value>& Parametros)
+bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, bool ImpAutomatica,
+                                   int Impresion, const QString& EMail, const QString& Asunto,
+                                   const QString& Mensaje, const QList<Value>& Parametros)
 {
     BusyCursor busy(m_services.ui);
     m_tipo = TipoReporte;
@@ -100,7 +118,8 @@ bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, b
         ~Release() { r = nullptr; }
     } release{m_reporte};
     connect(&reporte, &clsReporte::ClaveISO, this, &clsDatosReporte::m_clsReport_ClaveISO);
-    connect(&reporte, &clsReporte::ObtieneDatosSeleccion, this, &clsDatosReporte::m_clsReport_ObtieneDatosSeleccion);
+    connect(&reporte, &clsReporte::ObtieneDatosSeleccion, this,
+            &clsDatosReporte::m_clsReport_ObtieneDatosSeleccion);
 
     clsSrvConfiguracion configuracion(m_services.database);
     configuracion.Refresca();
@@ -118,8 +137,9 @@ bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, b
 
     const MessageCatalog& catalog = m_services.catalog;
     reporte.AsignaFormula(QStringLiteral("Paginas_N_de_N"),
-                          u'\'' + catalog.text(Module, 4, 5) + QStringLiteral(" ' + totext(PageNumber, 0) + ' ") +
-                              catalog.text(Module, 4, 6) + QStringLiteral(" ' + totext(TotalPageCount, 0)"));
+                          u'\'' + catalog.text(Module, 4, 5) +
+                              QStringLiteral(" ' + totext(PageNumber, 0) + ' ") + catalog.text(Module, 4, 6) +
+                              QStringLiteral(" ' + totext(TotalPageCount, 0)"));
 
     if (TipoReporte >= 1 && TipoReporte <= 19) {
         reporte.AsignaNombreDatos(QStringLiteral("dao"));
@@ -141,29 +161,38 @@ bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, b
 void clsDatosReporte::valoresFijos(int tipo, const RecordSet* datos, const QList<Value>& parametros)
 {
     clsReporte& reporte = *m_reporte;
-    const auto p = [&](int posicion) { return posicion >= 1 && posicion <= parametros.size() ? parametros[posicion - 1] : Value(); };
+    const auto p = [&](int posicion) {
+        return posicion >= 1 && posicion <= parametros.size() ? parametros[posicion - 1] : Value();
+    };
     const int parametro1 = int(p(1).toInt64());
     const QString archivo = archivoDeTipo(tipo, parametro1);
     if (!archivo.isEmpty()) reporte.AsignaArchivo(QDir(m_services.state.folders.reports).filePath(archivo));
 
     switch (tipo) {
-    case 5: reporte.AgregaTabla(datos ? *datos : RecordSet(), QStringLiteral("IMAGEN"), 0); break;
+    case 5:
+        reporte.AgregaTabla(datos ? *datos : RecordSet(), QStringLiteral("IMAGEN"), 0);
+        break;
     case 7:
     case 8:
     case 15:
-    case 17: reporte.FormatoFecha(QStringLiteral("dao.FECHA"), 1); break;
+    case 17:
+        reporte.FormatoFecha(QStringLiteral("dao.FECHA"), 1);
+        break;
     case 11:
         reporte.AsignaFormula(QStringLiteral("Estado"), reportText(p(1)));
         reporte.FormatoFecha(QStringLiteral("dao.FECHA"), 1);
         reporte.FormatoFecha(QStringLiteral("dao.FECHA_LIMITE"), 1);
         break;
-    default: break;
+    default:
+        break;
     }
     if (tipo == 12 && archivo.isEmpty()) return;
     for (const Nombrado& n : nombradosDe(tipo, parametro1)) {
         const Value valor = recortado(p(n.posicion), n.recorta);
-        if (n.formula) reporte.AsignaFormula(QString::fromLatin1(n.nombre), reportText(valor));
-        else reporte.AsignaParametro(QString::fromLatin1(n.nombre), valor);
+        if (n.formula)
+            reporte.AsignaFormula(QString::fromLatin1(n.nombre), reportText(valor));
+        else
+            reporte.AsignaParametro(QString::fromLatin1(n.nombre), valor);
     }
 }
 
@@ -174,19 +203,25 @@ void clsDatosReporte::valoresCatalogo(int tipo)
     const QString carpeta = m_services.state.folders.reports;
     m_definicion = catalogo.ObtenDefinicionReporte(tipo, carpeta);
     if (m_definicion.recordCount() == 0) return; // no file: the report object says so
-    const auto campo = [&](const char* nombre) { return m_definicion.valueAt(0, m_definicion.fieldIndex(QString::fromLatin1(nombre))); };
+    const auto campo = [&](const char* nombre) {
+        return m_definicion.valueAt(0, m_definicion.fieldIndex(QString::fromLatin1(nombre)));
+    };
     reporte.AsignaArchivo(QDir(carpeta).filePath(campo("NOMBREREPORTE").toString().trimmed()));
     const QString tablaSeleccion = campo("SEL_TABLA").toString().trimmed();
     if (tablaSeleccion.isEmpty()) return;
     reporte.AsignaConSeleccion(true);
     QStringList columnas;
     for (int i = 1; i <= 3; ++i) {
-        const QString columna = campo(QStringLiteral("SEL_COLUMNA_DESCRIP%1").arg(i).toLatin1().constData()).toString().trimmed();
+        const QString columna =
+            campo(QStringLiteral("SEL_COLUMNA_DESCRIP%1").arg(i).toLatin1().constData()).toString().trimmed();
         if (columna.isEmpty()) continue;
-        reporte.AgregaColumnaSeleccion(columna, int(campo(QStringLiteral("SEL_COLUMNA_WITH%1").arg(i).toLatin1().constData()).toInt64()));
+        reporte.AgregaColumnaSeleccion(
+            columna,
+            int(campo(QStringLiteral("SEL_COLUMNA_WITH%1").arg(i).toLatin1().constData()).toInt64()));
         columnas.append(columna);
     }
-    reporte.AgregaTabla(catalogo.ObtenTablaSeleccion(tablaSeleccion, campo("SEL_COLUMNA_VALOR").toString().trimmed(),
+    reporte.AgregaTabla(catalogo.ObtenTablaSeleccion(tablaSeleccion,
+                                                     campo("SEL_COLUMNA_VALOR").toString().trimmed(),
                                                      columnas.join(u',')),
                         QStringLiteral("RepTablaSeleccion"), 0);
 }
@@ -208,12 +243,14 @@ void clsDatosReporte::m_clsReport_ObtieneDatosSeleccion(const QString& TableName
     for (int fila = 0; fila < m_definicion.recordCount(); ++fila) {
         const QString nombre = m_definicion.valueAt(fila, tabla).toString().trimmed();
         if (nombre.compare(TableName, Qt::CaseInsensitive) != 0) continue;
-        Database& db = nombre.compare(QLatin1String("IMAGEN_TTX"), Qt::CaseInsensitive) == 0 && m_services.images
-                           ? *m_services.images
-                           : m_services.database;
+        Database& db =
+            nombre.compare(QLatin1String("IMAGEN_TTX"), Qt::CaseInsensitive) == 0 && m_services.images
+                ? *m_services.images
+                : m_services.database;
         clsCatalogoReportes catalogo(db);
-        m_reporte->AgregaTabla(catalogo.EjecutaConsultaReporte(texto(fila, "SENTENCIA_SQL"), texto(fila, "SENTENCIA_SQL_WHERE"),
-                                                               texto(fila, "SENTENCIA_SQL_SORT"), Filtro),
-                               texto(fila, "SUBREPORTE").trimmed().isEmpty() ? nombre : texto(fila, "SUBREPORTE").trimmed(), 0);
+        m_reporte->AgregaTabla(
+            catalogo.EjecutaConsultaReporte(texto(fila, "SENTENCIA_SQL"), texto(fila, "SENTENCIA_SQL_WHERE"),
+                                            texto(fila, "SENTENCIA_SQL_SORT"), Filtro),
+            texto(fila, "SUBREPORTE").trimmed().isEmpty() ? nombre : texto(fila, "SUBREPORTE").trimmed(), 0);
     }
 }

@@ -39,8 +39,10 @@ void clsReporte::AgregaColumnaSeleccion(const QString& columna, int ancho)
 
 void clsReporte::FormatoFecha(const QString& campo, int modo)
 {
-    if (modo == 1) m_data.dateFields.insert(campo.trimmed().toLower());
-    else m_data.dateFields.remove(campo.trimmed().toLower());
+    if (modo == 1)
+        m_data.dateFields.insert(campo.trimmed().toLower());
+    else
+        m_data.dateFields.remove(campo.trimmed().toLower());
 }
 
 QString clsReporte::texto(int number) const
@@ -110,15 +112,19 @@ bool clsReporte::salida()
     if (m_vistaPrevia) {
         const PrintChoice choice = m_ui.choosePrintOutput(m_layout.title);
         switch (choice.target) {
-        case PrintTarget::Cancel: return false;
-        case PrintTarget::Preview: return vistaPrevia();
+        case PrintTarget::Cancel:
+            return false;
+        case PrintTarget::Preview:
+            return vistaPrevia();
         case PrintTarget::Printer: {
             QPrinter printer(QPrinter::HighResolution);
             QPrintDialog dialog(&printer);
             if (m_ui.exec(dialog) != QDialog::Accepted) return false;
             return imprime(printer);
         }
-        case PrintTarget::PdfFile: escribePdf(choice.pdfPath); return true;
+        case PrintTarget::PdfFile:
+            escribePdf(choice.pdfPath);
+            return true;
         }
         return false;
     }
@@ -132,7 +138,8 @@ bool clsReporte::salida()
         if (m_archivoSalida.isEmpty()) throw ServiceError(2504, {QString()});
         escribePdf(m_archivoSalida);
         return true;
-    default: return vistaPrevia();
+    default:
+        return vistaPrevia();
     }
 }
 
@@ -161,7 +168,8 @@ void clsReporte::escribePdf(const QString& ruta)
 {
     QPdfWriter writer(ruta);
     writer.setTitle(m_layout.title);
-    writer.setCreator(MessageCatalog::applicationTitle() + (m_version.isEmpty() ? QString() : u' ' + m_version));
+    writer.setCreator(MessageCatalog::applicationTitle() +
+                      (m_version.isEmpty() ? QString() : u' ' + m_version));
     writer.setResolution(600);
     if (pinta(writer) == 0) throw ServiceError(2504, {ruta});
 }

@@ -18,7 +18,8 @@ namespace modReportes {
 // Creates a clsDatosReporte, prints with it and releases it; errors go to the caller's error trap.
 bool ImprimeReporte(const ReportServices& services, int TipoReporte, const RecordSet* rsRepSel = nullptr,
                     bool ImpAutomatica = false, int Impresion = 0, const QString& EMail = {},
-                    const QString& Asunto = {}, const QString& Mensaje = {}, const QList<Value>& Parametros = {});
+                    const QString& Asunto = {}, const QString& Mensaje = {},
+                    const QList<Value>& Parametros = {});
 
 // The status formula of the custody list reports (document status, codes 0 to 4).
 QString FormulaEstatusDocumento(const MessageCatalog& catalog);
@@ -41,12 +42,14 @@ struct DatosRecibo
 // The parameters "1" to "8" of a receipt, in order: number, date (general date format, or the short
 // date when it is empty), employee, reference, e-mail, status formula, store keeper, the notes cut to
 // 254 characters.
-QList<Value> ParametrosRecibo(const DatosRecibo& datos, const QString& formatoFecha, const MessageCatalog& catalog);
+QList<Value> ParametrosRecibo(const DatosRecibo& datos, const QString& formatoFecha,
+                              const MessageCatalog& catalog);
 // Reads the document's lines (clsSrvResguardos::ObtenDetalleDocumento) and prints report 18 or 19.
 bool ImprimeRecibo(const ReportServices& services, const DatosRecibo& datos);
 
 // Fills the "Reportes" menu with the catalogue reports of `modulo` (clsCatalogoReportes::
 // ObtenReportesModulo); choosing one calls `imprime` with its kind. Returns how many were added.
-int LlenaMenuReportes(QMenu& menu, Database& database, int modulo, const std::function<void(int tipo)>& imprime);
+int LlenaMenuReportes(QMenu& menu, Database& database, int modulo,
+                      const std::function<void(int tipo)>& imprime);
 
 } // namespace modReportes

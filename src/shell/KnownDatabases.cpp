@@ -22,7 +22,8 @@ void writeAll(modCfgAplicacion& settings, const QList<KnownDatabase>& entries)
             o.insert(QStringLiteral("origen"), e.dataSource);
             o.insert(QStringLiteral("catalogo"), e.catalog);
             o.insert(QStringLiteral("usuario"), e.user);
-            settings.write(0, keyOf(i + 1), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+            settings.write(0, keyOf(i + 1),
+                           QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
         } else {
             settings.remove(0, keyOf(i + 1));
         }
@@ -68,7 +69,8 @@ void remember(modCfgAplicacion& settings, const KnownDatabase& entry)
     QList<KnownDatabase> entries = read(settings);
     entries.removeIf([&](const KnownDatabase& e) { return e.sameDatabase(entry); });
     entries.prepend(entry);
-    while (entries.size() > MaxEntries) entries.removeLast();
+    while (entries.size() > MaxEntries)
+        entries.removeLast();
     writeAll(settings, entries);
 }
 

@@ -88,15 +88,15 @@ struct MenuDef
     int caption;
 };
 constexpr MenuDef Menus[] = {
-    {"ID_MnuProgramas", 1}, {"ID_MnuEditar", 2},     {"ID_MnuVer", 3},        {"ID_MnuReportes", 4},
-    {"ID_MnuUtilerias", 5}, {"ID_MnuAyuda", 6},      {"ID_MnuGrpCatalogos", 70}, {"ID_MnuGrpHerr", 71},
+    {"ID_MnuProgramas", 1}, {"ID_MnuEditar", 2}, {"ID_MnuVer", 3},           {"ID_MnuReportes", 4},
+    {"ID_MnuUtilerias", 5}, {"ID_MnuAyuda", 6},  {"ID_MnuGrpCatalogos", 70}, {"ID_MnuGrpHerr", 71},
 };
 
 // The commands that the edit-command step of ConfiguraMenus switches together.
 const char* const EditCommands[] = {
-    "ID_MnuEditar",    "ID_Undo",         "ID_MnuAgregar",     "ID_MnuModificar", "ID_MnuEliminar",
-    "ID_MnuConsultar", "ID_MnuFiltrar",   "ID_MnuBuscar",      "ID_MnuVerImagen", "ID_MnuNota",
-    "ID_MnuActivarfiltro", "ID_Serie",    "ID_EnviaMail",
+    "ID_MnuEditar",        "ID_Undo",       "ID_MnuAgregar", "ID_MnuModificar", "ID_MnuEliminar",
+    "ID_MnuConsultar",     "ID_MnuFiltrar", "ID_MnuBuscar",  "ID_MnuVerImagen", "ID_MnuNota",
+    "ID_MnuActivarfiltro", "ID_Serie",      "ID_EnviaMail",
 };
 
 struct ListBarItem
@@ -107,12 +107,13 @@ struct ListBarItem
 };
 // Pictures the theme has at the list bar's size, so the items look alike.
 constexpr ListBarItem CatalogItems[] = {{"CAT_HERR", 80, "applications-utilities"},
-                                       {"CAT_EMPL", 81, "x-office-contact"},
-                                       {"CAT_AUX", 82, "x-office-address-book"}};
-constexpr ListBarItem StoreItems[] = {
-    {"ALM_MOVIM", 83, "package-x-generic"},           {"ALM_EXIST", 84, "x-office-spreadsheet"},
-    {"ALM_EXIST_EMP", 87, "preferences-desktop-user"}, {"ALM_RESG", 85, "folder-documents"},
-    {"ALM_HIST", 86, "view-history"}};
+                                        {"CAT_EMPL", 81, "x-office-contact"},
+                                        {"CAT_AUX", 82, "x-office-address-book"}};
+constexpr ListBarItem StoreItems[] = {{"ALM_MOVIM", 83, "package-x-generic"},
+                                      {"ALM_EXIST", 84, "x-office-spreadsheet"},
+                                      {"ALM_EXIST_EMP", 87, "preferences-desktop-user"},
+                                      {"ALM_RESG", 85, "folder-documents"},
+                                      {"ALM_HIST", 86, "view-history"}};
 
 QString key(const QString& id)
 {
@@ -181,7 +182,8 @@ void MDIPrincipal::buildMenus()
     }
     auto menu = [this](const char* id) { return m_menus.value(key(QString::fromLatin1(id))); };
     auto add = [this](QMenu* to, std::initializer_list<const char*> ids) {
-        for (const char* id : ids) to->addAction(command(QString::fromLatin1(id)));
+        for (const char* id : ids)
+            to->addAction(command(QString::fromLatin1(id)));
     };
 
     QMenu* programs = menu("ID_MnuProgramas");
@@ -211,8 +213,8 @@ void MDIPrincipal::buildMenus()
 
     add(menu("ID_MnuAyuda"), {"ID_MnuCursoEnVideo", "ID_MnuAcercaDe"});
 
-    for (const char* top : {"ID_MnuProgramas", "ID_MnuEditar", "ID_MnuVer", "ID_MnuReportes", "ID_MnuUtilerias",
-                            "ID_MnuAyuda"})
+    for (const char* top :
+         {"ID_MnuProgramas", "ID_MnuEditar", "ID_MnuVer", "ID_MnuReportes", "ID_MnuUtilerias", "ID_MnuAyuda"})
         menuBar()->addMenu(menu(top));
 }
 
@@ -224,7 +226,8 @@ void MDIPrincipal::buildToolBar()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(22, 22));
     auto add = [this](std::initializer_list<const char*> ids) {
-        for (const char* id : ids) m_toolBar->addAction(command(QString::fromLatin1(id)));
+        for (const char* id : ids)
+            m_toolBar->addAction(command(QString::fromLatin1(id)));
     };
     add({"ID_MnuAgregar", "ID_MnuModificar", "ID_MnuEliminar", "ID_MnuConsultar", "ID_Undo"});
     m_toolBar->addSeparator();
@@ -241,7 +244,8 @@ void MDIPrincipal::buildListBar()
     m_listBarDock->setTitleBarWidget(new QWidget(m_listBarDock));
     m_listBar = new QToolBox(m_listBarDock);
     m_listBar->setMinimumWidth(170);
-    auto addGroup = [this](const QString& groupKey, int caption, const ListBarItem* begin, const ListBarItem* end) {
+    auto addGroup = [this](const QString& groupKey, int caption, const ListBarItem* begin,
+                           const ListBarItem* end) {
         auto* list = new QListWidget(m_listBar);
         list->setObjectName(groupKey);
         list->setViewMode(QListView::IconMode);
@@ -291,7 +295,8 @@ QAction* MDIPrincipal::command(const QString& id) const
 QStringList MDIPrincipal::commandIds() const
 {
     QStringList ids;
-    for (QAction* a : m_commands) ids << a->objectName();
+    for (QAction* a : m_commands)
+        ids << a->objectName();
     ids.sort();
     return ids;
 }
@@ -352,8 +357,8 @@ void MDIPrincipal::applyCaptions()
     }
     for (int i = 0; i < m_listBar->count(); ++i) {
         auto* list = static_cast<QListWidget*>(m_listBar->widget(i));
-        m_listBar->setItemText(i, plain(messages.text(list->objectName() == QLatin1String("CATALOGOS") ? 70 : 71,
-                                                      MainSection)));
+        m_listBar->setItemText(
+            i, plain(messages.text(list->objectName() == QLatin1String("CATALOGOS") ? 70 : 71, MainSection)));
         for (int r = 0; r < list->count(); ++r) {
             QListWidgetItem* item = list->item(r);
             item->setText(plain(messages.text(item->data(Qt::UserRole + 1).toInt(), MainSection)));
@@ -367,7 +372,8 @@ void MDIPrincipal::applyShortcuts()
     const AppearanceSettings& a = m_env.state.appearance;
     auto set = [this](const char* id, quint32 vk) {
         const Qt::Key k = WindowsValues::keyFromVirtualKey(vk);
-        command(QString::fromLatin1(id))->setShortcut(k == Qt::Key_unknown ? QKeySequence() : QKeySequence(k));
+        command(QString::fromLatin1(id))
+            ->setShortcut(k == Qt::Key_unknown ? QKeySequence() : QKeySequence(k));
     };
     set("ID_MnuAgregar", a.LastKeyInsert);
     set("ID_MnuBuscar", a.LastKeyFind);
@@ -376,8 +382,8 @@ void MDIPrincipal::applyShortcuts()
 
 void MDIPrincipal::InitializeMDIForm()
 {
-    setWindowTitle(captionFor(MessageCatalog::applicationTitle(), PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR,
-                              PROJECT_VERSION_PATCH));
+    setWindowTitle(captionFor(MessageCatalog::applicationTitle(), PROJECT_VERSION_MAJOR,
+                              PROJECT_VERSION_MINOR, PROJECT_VERSION_PATCH));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tools")));
     const QPalette base = QApplication::palette();
     const QColor back = WindowsValues::colorFromColorRef(m_env.state.appearance.BackColorFormMDI, base);
@@ -390,7 +396,8 @@ void MDIPrincipal::InitializeMDIForm()
             list->setPalette(p);
         }
     }
-    openListBarGroup(m_env.settings.read(0, QStringLiteral("HerramientasKeyListBarInicial"), QStringLiteral("CATALOGOS")));
+    openListBarGroup(
+        m_env.settings.read(0, QStringLiteral("HerramientasKeyListBarInicial"), QStringLiteral("CATALOGOS")));
     statusBar()->setVisible(command(QStringLiteral("ID_MnuEstatusBar"))->isChecked());
     m_listBarDock->setVisible(command(QStringLiteral("ID_MnuListBar"))->isChecked());
     applyCaptions();
@@ -402,11 +409,12 @@ void MDIPrincipal::IniciaMDIForm()
     auto stateOf = [this](const char* key) {
         return SettingText::toInteger(m_env.settings.read(0, QString::fromLatin1(key), QStringLiteral("1")),
                                       std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
-                   .value_or(1);
+            .value_or(1);
     };
     setCommandState(QStringLiteral("ID_MnuEstatusBar"), int(stateOf("HerrMnuEstatusBar")) == 1 ? 1 : 0);
     setCommandState(QStringLiteral("ID_MnuListBar"), int(stateOf("HerrMnuListBar")) == 1 ? 1 : 0);
-    command(QStringLiteral("ID_MnuLigaConQZ"))->setVisible(QFileInfo::exists(m_env.state.folders.linkReferenceFile()));
+    command(QStringLiteral("ID_MnuLigaConQZ"))
+        ->setVisible(QFileInfo::exists(m_env.state.folders.linkReferenceFile()));
     gActualizaStatusBar();
     m_listBarDock->setVisible(commandState(QStringLiteral("ID_MnuListBar")) == 1);
     statusBar()->setVisible(commandState(QStringLiteral("ID_MnuEstatusBar")) == 1);
@@ -461,7 +469,8 @@ QStringList MDIPrincipal::listBarItems(const QString& group) const
 {
     QStringList keys;
     if (QListWidget* list = m_listBarGroups.value(group.toUpper()))
-        for (int r = 0; r < list->count(); ++r) keys << list->item(r)->data(Qt::UserRole).toString();
+        for (int r = 0; r < list->count(); ++r)
+            keys << list->item(r)->data(Qt::UserRole).toString();
     return keys;
 }
 
@@ -503,9 +512,12 @@ bool MDIPrincipal::eventFilter(QObject* watched, QEvent* event)
 void MDIPrincipal::clickStatusPanel(int number, Qt::MouseButton button)
 {
     m_env.messages.trap(QStringLiteral("MDIPrincipal.StatusBar"), [&] {
-        if (number == 2 && button == Qt::LeftButton && m_acciones.reconecta) m_acciones.reconecta();
-        else if (number == 2 && button != Qt::LeftButton && m_acciones.infoConexion) m_acciones.infoConexion();
-        else if (number == 3 && m_acciones.soloAcceso) m_acciones.soloAcceso();
+        if (number == 2 && button == Qt::LeftButton && m_acciones.reconecta)
+            m_acciones.reconecta();
+        else if (number == 2 && button != Qt::LeftButton && m_acciones.infoConexion)
+            m_acciones.infoConexion();
+        else if (number == 3 && m_acciones.soloAcceso)
+            m_acciones.soloAcceso();
     });
 }
 
@@ -529,7 +541,8 @@ void MDIPrincipal::llenaMenuReportes(int module)
     m_env.messages.trap(QStringLiteral("MDIPrincipal.Reportes"), [&] {
         if (!db->tableExists(QStringLiteral("CatReportes"))) return;
         modReportes::LlenaMenuReportes(*menu, *db, module, [this](int tipo) {
-            m_env.messages.trap(QStringLiteral("MDIPrincipal.Reportes"), [&] { ImprimeReporte(tipo, nullptr); });
+            m_env.messages.trap(QStringLiteral("MDIPrincipal.Reportes"),
+                                [&] { ImprimeReporte(tipo, nullptr); });
         });
     });
 }

@@ -92,7 +92,8 @@ public:
     int commandState(const QString& id) const override;
     void setCommandState(const QString& id, int state) override;
     void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) override;
-    bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros = {}) override;
+    bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel,
+                        const QList<Value>& Parametros = {}) override;
 
     // --- parts, for the start-up and tests ---
     QAction* command(const QString& id) const;

@@ -11,15 +11,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDockWidget>
-#include <QStatusBar>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStatusBar>
 
 namespace {
 
@@ -33,8 +33,8 @@ struct ModuleRight
     int rightsModule;
 };
 // The right (group, module) each module needs to open; modules 5 and 11 need none.
-constexpr ModuleRight ModuleRights[] = {{1, 1, 1},  {2, 1, 2},  {3, 1, 3},   {8, 2, 8},
-                                        {9, 2, 9},  {13, 2, 14}, {15, 2, 15}, {16, 2, 16}};
+constexpr ModuleRight ModuleRights[] = {{1, 1, 1}, {2, 1, 2},   {3, 1, 3},   {8, 2, 8},
+                                        {9, 2, 9}, {13, 2, 14}, {15, 2, 15}, {16, 2, 16}};
 
 struct Route
 {
@@ -43,14 +43,14 @@ struct Route
     int command; // >= 0: gClickBotton with that code
 };
 constexpr Route Routes[] = {
-    {"ID_MNUCATHERR", 1, -1},     {"ID_MNUCATEMPL", 2, -1},    {"ID_MNUCATAUX", 3, -1},
-    {"ID_MNUMOVIMIENTOS", 8, -1}, {"ID_MNURESGUARDO", 9, -1},  {"ID_MNUHISTORIALES", 13, -1},
-    {"ID_EXISTVALU", 15, -1},     {"ID_EXISTEMPL", 16, -1},    {"ID_MNULIGACONQZ", 11, -1},
-    {"ID_MNUOPCIONES", 5, -1},    {"ID_BTNOPCIONES", 5, -1},   {"ID_MNUAGREGAR", 0, 0},
-    {"ID_MNUMODIFICAR", 0, 1},    {"ID_MNUELIMINAR", 0, 2},    {"ID_MNUCONSULTAR", 0, 3},
-    {"ID_MNUBUSCAR", 0, 4},       {"ID_MNUFILTRAR", 0, 5},     {"ID_MNUIMPRIMIR", 0, 6},
-    {"ID_MNUVERIMAGEN", 0, 7},    {"ID_MNUNOTA", 0, 9},        {"ID_RESGHERR", 0, 26},
-    {"ID_DEVHERR", 0, 27},        {"ID_SERIE", 0, 31},         {"ID_UNDO", 0, 36},
+    {"ID_MNUCATHERR", 1, -1},     {"ID_MNUCATEMPL", 2, -1},   {"ID_MNUCATAUX", 3, -1},
+    {"ID_MNUMOVIMIENTOS", 8, -1}, {"ID_MNURESGUARDO", 9, -1}, {"ID_MNUHISTORIALES", 13, -1},
+    {"ID_EXISTVALU", 15, -1},     {"ID_EXISTEMPL", 16, -1},   {"ID_MNULIGACONQZ", 11, -1},
+    {"ID_MNUOPCIONES", 5, -1},    {"ID_BTNOPCIONES", 5, -1},  {"ID_MNUAGREGAR", 0, 0},
+    {"ID_MNUMODIFICAR", 0, 1},    {"ID_MNUELIMINAR", 0, 2},   {"ID_MNUCONSULTAR", 0, 3},
+    {"ID_MNUBUSCAR", 0, 4},       {"ID_MNUFILTRAR", 0, 5},    {"ID_MNUIMPRIMIR", 0, 6},
+    {"ID_MNUVERIMAGEN", 0, 7},    {"ID_MNUNOTA", 0, 9},       {"ID_RESGHERR", 0, 26},
+    {"ID_DEVHERR", 0, 27},        {"ID_SERIE", 0, 31},        {"ID_UNDO", 0, 36},
 };
 
 bool refreshes(int module)
@@ -207,9 +207,9 @@ void MDIPrincipal::showAbout()
 
 void MDIPrincipal::clickListBarItem(const QString& itemKey)
 {
-    static const std::pair<const char*, int> items[] = {{"CAT_HERR", 1},  {"CAT_EMPL", 2},  {"CAT_AUX", 3},
-                                                        {"ALM_MOVIM", 8}, {"ALM_HIST", 13}, {"ALM_RESG", 9},
-                                                        {"ALM_EXIST", 15}, {"ALM_EXIST_EMP", 16}};
+    static const std::pair<const char*, int> items[] = {
+        {"CAT_HERR", 1},  {"CAT_EMPL", 2}, {"CAT_AUX", 3},    {"ALM_MOVIM", 8},
+        {"ALM_HIST", 13}, {"ALM_RESG", 9}, {"ALM_EXIST", 15}, {"ALM_EXIST_EMP", 16}};
     for (const auto& [name, module] : items) {
         if (itemKey.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
             BusyCursor busy(m_env.ui);

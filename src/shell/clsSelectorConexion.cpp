@@ -114,9 +114,10 @@ clsSelectorConexion::clsSelectorConexion(modErrYMsg& messages, Ui& ui, modCfgApl
 
     m_knownEntries = KnownDatabases::read(m_settings);
     for (const KnownDatabase& e : m_knownEntries) {
-        auto* item = new QListWidgetItem(
-            QIcon::fromTheme(e.isFile() ? QStringLiteral("application-x-sqlite3") : QStringLiteral("network-server-database")),
-            e.description(), m_known);
+        auto* item =
+            new QListWidgetItem(QIcon::fromTheme(e.isFile() ? QStringLiteral("application-x-sqlite3")
+                                                            : QStringLiteral("network-server-database")),
+                                e.description(), m_known);
         item->setToolTip(e.description());
     }
     knownBox->setVisible(!m_knownEntries.isEmpty());
@@ -191,7 +192,8 @@ void clsSelectorConexion::browse()
     request.filters = {FileFilter{text(2314), QStringLiteral("*.db;*.sqlite;*.sqlite3")},
                        FileFilter{text(2315), QStringLiteral("*")}};
     request.suggestedName = QFileInfo(m_path->text()).fileName();
-    const QString chosen = m_newFile->isChecked() ? m_ui.chooseSaveFile(request) : m_ui.chooseOpenFile(request);
+    const QString chosen =
+        m_newFile->isChecked() ? m_ui.chooseSaveFile(request) : m_ui.chooseOpenFile(request);
     if (!chosen.isEmpty()) m_path->setText(QDir::toNativeSeparators(chosen));
 }
 

@@ -15,8 +15,8 @@ constexpr int Section = 23;
 constexpr int MsgAccesoIncorrecto = 2180;
 } // namespace
 
-frmAccesoUsuario::frmAccesoUsuario(modErrYMsg& messages, Ui& ui, const QStringList& users, const QString& title,
-                                   int mode, Check check, QWidget* parent)
+frmAccesoUsuario::frmAccesoUsuario(modErrYMsg& messages, Ui& ui, const QStringList& users,
+                                   const QString& title, int mode, Check check, QWidget* parent)
     : QDialog(parent), m_messages(messages), m_ui(ui), m_mode(mode), m_check(std::move(check)),
       m_users(new QComboBox(this)), m_password(new QLineEdit(this))
 {

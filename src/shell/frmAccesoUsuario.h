@@ -23,7 +23,8 @@ class frmAccesoUsuario : public QDialog
 {
     Q_OBJECT
 public:
-    using Check = std::function<std::optional<clsAccesoUsuario::Usuario>(const QString& name, const QString& password)>;
+    using Check =
+        std::function<std::optional<clsAccesoUsuario::Usuario>(const QString& name, const QString& password)>;
 
     // `mode` is kept for the callers that pass it (2: log-in of the program).
     frmAccesoUsuario(modErrYMsg& messages, Ui& ui, const QStringList& users, const QString& title, int mode,

@@ -1,11 +1,11 @@
 #include "modPrincipal.h"
 
 #include "MDIPrincipal.h"
-#include "ScreenFactory.h"
 #include "SchemaUpkeep.h"
+#include "ScreenFactory.h"
 #include "UsuariosClave.h"
-#include "clsSrvUsuarios.h"
 #include "clsSrvConfiguracion.h"
+#include "clsSrvUsuarios.h"
 #include "clsVentanaInicio.h"
 
 #include <QApplication>
@@ -46,9 +46,11 @@ modPrincipal::modPrincipal(Ui& ui, ScreenFactory& screens, Opciones opciones)
     : m_ui(ui), m_screens(screens), m_options(std::move(opciones))
 {
     if (m_options.lockPath.isEmpty()) m_options.lockPath = defaultLockPath();
-    if (m_options.applicationFolder.isEmpty()) m_options.applicationFolder = QCoreApplication::applicationDirPath();
+    if (m_options.applicationFolder.isEmpty())
+        m_options.applicationFolder = QCoreApplication::applicationDirPath();
     if (!m_options.opener) m_options.opener = [](const ConnectionInfo& info) { return Database::open(info); };
-    if (!m_options.newKey) m_options.newKey = [] { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); };
+    if (!m_options.newKey)
+        m_options.newKey = [] { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); };
     m_clave = m_options.clave ? m_options.clave : UsuariosClave::predeterminada();
     m_state.folders = m_options.folders;
     m_conexion = std::make_unique<clsSrvConexion>();
@@ -92,13 +94,15 @@ void modPrincipal::EjecutaRegDLLS(const QString& folder, const QString& program,
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(dir.filePath(program), {});
-    while (process.state() != QProcess::NotRunning) process.waitForFinished(100);
+    while (process.state() != QProcess::NotRunning)
+        process.waitForFinished(100);
 }
 
 modPrincipal::Resultado modPrincipal::Main()
 {
     // 1. Component registration (runs only when both files are there, which on Linux they are not).
-    EjecutaRegDLLS(m_options.applicationFolder, QStringLiteral("QZRegistraDll.exe"), QStringLiteral("QZReg.dat"));
+    EjecutaRegDLLS(m_options.applicationFolder, QStringLiteral("QZRegistraDll.exe"),
+                   QStringLiteral("QZReg.dat"));
     // 2. Message catalog, error reporter, connection service.
     m_catalog = MessageCatalog::builtIn();
     m_messages = std::make_unique<modErrYMsg>(m_catalog, m_ui, m_state.folders.errorLogPath());
@@ -123,36 +127,39 @@ modPrincipal::Resultado modPrincipal::Main()
         return clsSrvUsuarios(m_conexion->Conexion(), m_clave).ObtenPermisos(mode, key);
     });
     m_dialogs = std::make_unique<ShellDialogs>(*m_messages);
-    m_main = new MDIPrincipal(MDIPrincipal::Entorno{m_state, *m_settings, *m_messages, m_ui, *m_permisos, *m_dialogs,
-                                                    m_screens,
-                                                    [this]() -> Database* {
-                                                        return m_conexion && m_conexion->isOpen()
-                                                                   ? &m_conexion->Conexion()
-                                                                   : nullptr;
-                                                    },
-                                                    [this] { return m_imagenes.get(); }});
+    m_main = new MDIPrincipal(MDIPrincipal::Entorno{
+        m_state, *m_settings, *m_messages, m_ui, *m_permisos, *m_dialogs, m_screens,
+        [this]() -> Database* {
+            return m_conexion && m_conexion->isOpen() ? &m_conexion->Conexion() : nullptr;
+        },
+        [this] { return m_imagenes.get(); }});
     m_main->setApplicationFolder(m_options.applicationFolder);
-    m_main->setAcciones(MDIPrincipal::Acciones{
-        [this] { Reconecta(); }, [this] { CambiaUsuario(); }, [this] { SoloAcceso(); }, [this] { InfoConexion(); },
-        [this] { Cierre(); }});
+    m_main->setAcciones(MDIPrincipal::Acciones{[this] { Reconecta(); }, [this] { CambiaUsuario(); },
+                                               [this] { SoloAcceso(); }, [this] { InfoConexion(); },
+                                               [this] { Cierre(); }});
     m_progress = new clsVentanaInicio(m_main);
     m_progress->DefineIdioma(m_state.languageCode);
     // 7. Settings roots: the defaults of the settings store.
     // 8. Global values.
     progress(107);
     m_messages->trap(QStringLiteral("Main.ValoresGlobales"), [&] {
-        m_state.version = QStringLiteral("%1.%2%3").arg(PROJECT_VERSION_MAJOR).arg(PROJECT_VERSION_MINOR).arg(PROJECT_VERSION_PATCH);
+        m_state.version = QStringLiteral("%1.%2%3")
+                              .arg(PROJECT_VERSION_MAJOR)
+                              .arg(PROJECT_VERSION_MINOR)
+                              .arg(PROJECT_VERSION_PATCH);
         m_state.today = QDate::currentDate();
     });
     // 9. Working folders.
     progress(113);
     m_messages->trap(QStringLiteral("Main.Carpetas"), [&] {
         const QStringList failed = m_state.folders.ensureExist();
-        if (!failed.isEmpty()) m_messages->showMessage(MsgCarpetasNoCreadas, 48, {failed.join(QStringLiteral(", "))});
+        if (!failed.isEmpty())
+            m_messages->showMessage(MsgCarpetasNoCreadas, 48, {failed.join(QStringLiteral(", "))});
     });
     // 10. Appearance.
     progress(108);
-    m_messages->trap(QStringLiteral("Main.Apariencia"), [&] { m_state.appearance = AppearanceSettings::load(*m_settings); });
+    m_messages->trap(QStringLiteral("Main.Apariencia"),
+                     [&] { m_state.appearance = AppearanceSettings::load(*m_settings); });
     // 11, 12. Main window set up and shown.
     m_messages->trap(QStringLiteral("Main.InitializeMDIForm"), [&] { m_main->InitializeMDIForm(); });
     m_main->show();

@@ -38,10 +38,10 @@ public:
     struct Opciones
     {
         AppFolders folders = AppFolders::standard();
-        QString lockPath;                // the single-instance lock; empty: in the runtime folder
-        QString databasePath;            // `--database PATH`: open (or create) that file, no chooser
-        int progressPauseMs = 3000;      // the pause before the progress window closes
-        QString applicationFolder;       // where the program file is; empty: the running program's
+        QString lockPath;           // the single-instance lock; empty: in the runtime folder
+        QString databasePath;       // `--database PATH`: open (or create) that file, no chooser
+        int progressPauseMs = 3000; // the pause before the progress window closes
+        QString applicationFolder;  // where the program file is; empty: the running program's
         std::shared_ptr<const UsuariosClave> clave; // password hashing; empty: the interactive cost
         clsSelectorConexion::Opener opener;         // empty: Database::open
         std::function<QString()> newKey;            // link keys; empty: a new UUID

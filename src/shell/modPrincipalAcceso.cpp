@@ -65,11 +65,14 @@ bool modPrincipal::Acceso(bool primeraVez)
         }
         QStringList names;
         RecordSet list = users;
-        for (list.moveFirst(); !list.isEof(); list.moveNext()) names << list.value(u"NOMBRE").toString();
+        for (list.moveFirst(); !list.isEof(); list.moveNext())
+            names << list.value(u"NOMBRE").toString();
         clsAccesoUsuario access(db, m_clave);
         frmAccesoUsuario dialog(
             *m_messages, m_ui, names, m_messages->text(TxtTituloAcceso, MainSection), 2,
-            [&access](const QString& name, const QString& password) { return access.ValidaUsuario(name, password); },
+            [&access](const QString& name, const QString& password) {
+                return access.ValidaUsuario(name, password);
+            },
             dialogParent());
         if (m_ui.exec(dialog) != QDialog::Accepted || !dialog.user()) {
             m_ended = true;
@@ -101,13 +104,15 @@ void modPrincipal::RecordatorioRespaldo()
         Database& db = m_conexion->Conexion();
         clsSrvConfiguracion config(db);
         config.Refresca();
-        if (!SettingText::toBool(config.Lee(General, QStringLiteral("RespaldoAutomatico"), QStringLiteral("-1")), true))
+        if (!SettingText::toBool(
+                config.Lee(General, QStringLiteral("RespaldoAutomatico"), QStringLiteral("-1")), true))
             return;
         const QString lastText = config.Lee(General, QStringLiteral("RespaldoFechaUltimo"));
-        const int days = int(SettingText::toInteger(config.Lee(General, QStringLiteral("RespaldoFrecuenciaDias"),
-                                                                 QStringLiteral("30")),
-                                                      -32768, 32767)
-                                 .value_or(30));
+        const int days =
+            int(SettingText::toInteger(
+                    config.Lee(General, QStringLiteral("RespaldoFrecuenciaDias"), QStringLiteral("30")),
+                    -32768, 32767)
+                    .value_or(30));
         const QDate last = fechaDeTexto(lastText);
         if (!last.isValid()) {
             // The first log-in only records the date: the period starts now.
@@ -119,7 +124,8 @@ void modPrincipal::RecordatorioRespaldo()
         if (!respaldoVencido(m_state.today, last, days)) return;
         const QDate due = last.addDays(days);
         const QString format = m_state.general.FormatoFechaGen;
-        const QString dueText = format.isEmpty() ? QLocale().toString(due, QLocale::ShortFormat) : due.toString(format);
+        const QString dueText =
+            format.isEmpty() ? QLocale().toString(due, QLocale::ShortFormat) : due.toString(format);
         if (m_messages->showMessage(MsgRespaldoPendiente, 4, {dueText}) != 6) return;
         clsSrvRespaldo backup(db, m_state.connection.connection,
                               QDir(m_state.folders.data).filePath(QStringLiteral("respaldos")));
@@ -158,7 +164,8 @@ void modPrincipal::Bitacora()
             safe.replace(QRegularExpression(QStringLiteral("[^\\w-]")), QStringLiteral("_"));
             if (safe.isEmpty()) safe = QStringLiteral("usuario");
             m_conexion->DefineBitacora(
-                QDir(m_state.folders.data).filePath(QStringLiteral("bitacora/%1.log").arg(safe)), m_state.userName);
+                QDir(m_state.folders.data).filePath(QStringLiteral("bitacora/%1.log").arg(safe)),
+                m_state.userName);
             m_conexion->ActivaBitacora(true);
             m_conexion->anota(QStringLiteral("Entrada al sistema"));
         } else {

@@ -62,7 +62,8 @@ bool modPrincipal::Conecta(bool primeraVez)
     if (primeraVez && !m_options.databasePath.isEmpty()) {
         openFromCommandLine(record, db);
     } else {
-        clsSelectorConexion chooser(*m_messages, m_ui, *m_settings, m_state.folders, m_options.opener, dialogParent());
+        clsSelectorConexion chooser(*m_messages, m_ui, *m_settings, m_state.folders, m_options.opener,
+                                    dialogParent());
         chooser.DefineIdioma(m_state.languageCode);
         record = chooser.EligeConexion(m_messages->text(TxtTituloSelector, MainSection));
         if (!record.cancelled) m_state.today = chooser.FechaTrabajo();
@@ -81,7 +82,8 @@ bool modPrincipal::Conecta(bool primeraVez)
     m_state.connection = record;
     // 5, 6. A new connection service with the database open and its schema up to date.
     auto conexion = std::make_unique<clsSrvConexion>();
-    const bool opened = m_messages->trap(QStringLiteral("Conecta.Abre"), [&] { conexion->Adopta(std::move(db)); });
+    const bool opened =
+        m_messages->trap(QStringLiteral("Conecta.Abre"), [&] { conexion->Adopta(std::move(db)); });
     if (!opened) {
         if (primeraVez) {
             m_ended = true;

@@ -24,7 +24,8 @@ CatalogsFixture::CatalogsFixture()
 
 ScreenContext CatalogsFixture::context()
 {
-    return ScreenContext{f.state, *f.db, *f.settings, *f.messages, f.ui, *f.permisos, dialogs, f.host, baseImagenes};
+    return ScreenContext{f.state,     *f.db,   *f.settings, *f.messages, f.ui,
+                         *f.permisos, dialogs, f.host,      baseImagenes};
 }
 
 qint64 CatalogsFixture::unidad(const QString& descripcion)
@@ -37,14 +38,14 @@ qint64 CatalogsFixture::unidad(const QString& descripcion)
 
 qint64 CatalogsFixture::clasificacion(const QString& descripcion)
 {
-    const Value v = db().scalar(
-        QStringLiteral("SELECT ID_CLASIFICACIONES FROM CatClasificaciones WHERE DESCRIPCION = ?"), {descripcion},
-        ColumnType::Integer);
+    const Value v =
+        db().scalar(QStringLiteral("SELECT ID_CLASIFICACIONES FROM CatClasificaciones WHERE DESCRIPCION = ?"),
+                    {descripcion}, ColumnType::Integer);
     return v.isNull() ? -1 : v.toInt64();
 }
 
-qint64 CatalogsFixture::herramienta(const QString& clave, const QString& descripcion, bool serie, qint64 idImagen,
-                                    const QString& clase)
+qint64 CatalogsFixture::herramienta(const QString& clave, const QString& descripcion, bool serie,
+                                    qint64 idImagen, const QString& clase)
 {
     RecordSet r({{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 255},
                  {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},
@@ -68,7 +69,8 @@ QStringList CatalogsFixture::claves(RecordSet& rs)
 {
     QStringList out;
     const int keep = rs.absolutePosition();
-    for (rs.moveFirst(); !rs.isEof(); rs.moveNext()) out.append(rs.value(u"CLAVE_HERRAMIENTA").toString());
+    for (rs.moveFirst(); !rs.isEof(); rs.moveNext())
+        out.append(rs.value(u"CLAVE_HERRAMIENTA").toString());
     if (keep >= 0) rs.setAbsolutePosition(keep);
     return out;
 }

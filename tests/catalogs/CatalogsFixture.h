@@ -21,8 +21,14 @@ public:
     };
 
     bool frmSeries(qint64 idHerramienta, int proceso, RecordSet& series) override;
-    void frmSeriesConsulta(qint64 idHerramienta) override { llamadas.append({QStringLiteral("series"), idHerramienta, 3}); }
-    void frmCatImagenesConsulta(qint64 idImagen) override { llamadas.append({QStringLiteral("imagen"), idImagen, 0}); }
+    void frmSeriesConsulta(qint64 idHerramienta) override
+    {
+        llamadas.append({QStringLiteral("series"), idHerramienta, 3});
+    }
+    void frmCatImagenesConsulta(qint64 idImagen) override
+    {
+        llamadas.append({QStringLiteral("imagen"), idImagen, 0});
+    }
     qint64 frmCatImagenesSelecciona(QByteArray& imagen) override;
     void frmVisorImagen(qint64 idImagen) override { llamadas.append({QStringLiteral("visor"), idImagen, 0}); }
 

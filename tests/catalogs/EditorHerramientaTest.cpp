@@ -1,8 +1,8 @@
 // The tool editor's save without widgets: the checks in their order with the message each shows, the
 // key change by letter case only, serial tracking switched on and off, and the serial rows checked.
+#include "EditorHerramienta.h"
 #include "CatalogsFixture.h"
 #include "Decimal4.h"
-#include "EditorHerramienta.h"
 #include "clsSrvHerramientas.h"
 
 #include <QDate>
@@ -22,13 +22,15 @@ protected:
     }
     void existencias(qint64 id, int almacen)
     {
-        db().execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = ? WHERE ID_HERRAMIENTA = ?"),
-                     {Decimal4::fromInt(almacen), id});
+        db().execute(
+            QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = ? WHERE ID_HERRAMIENTA = ?"),
+            {Decimal4::fromInt(almacen), id});
     }
     void enResguardo(qint64 id)
     {
-        const qint64 empleado = db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Ana')"), {},
-                                            QStringLiteral("ID_EMPLEADO"));
+        const qint64 empleado =
+            db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Ana')"), {},
+                        QStringLiteral("ID_EMPLEADO"));
         const qint64 doc = db().insert(
             QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
                            "VALUES (1, ?, ?, -1, 1)"),
@@ -71,7 +73,9 @@ TEST_F(EditorHerramientaTest, MissingDataIsCheckedInOrderBeforeAnythingIsAsked)
         EXPECT_EQ(r.mensaje, 508) << c.clave.toStdString() << "/" << c.descripcion.toStdString();
         EXPECT_EQ(r.foco, c.foco) << c.clave.toStdString() << "/" << c.descripcion.toStdString();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas"), {}, ColumnType::Integer).toInt64(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas"), {}, ColumnType::Integer)
+                  .toInt64(),
+              0);
 }
 
 TEST_F(EditorHerramientaTest, AddRefusesAKeyInUseWhateverItsCaseAndKeepsTheNewId)
@@ -148,8 +152,8 @@ TEST_F(EditorHerramientaTest, SerialRowsAreCheckedBlankFirstThenByTheService)
     e.marcaSeriesModificadas();
     ASSERT_TRUE(e.guarda(c, QStringLiteral("cambio")).guardado);
     EXPECT_TRUE(guardada(id).value(u"SERIE").toBool());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ?"), {id},
-                          ColumnType::Integer)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ?"),
+                          {id}, ColumnType::Integer)
                   .toInt64(),
               2);
 }
@@ -172,9 +176,13 @@ TEST_F(EditorHerramientaTest, RecordFlagsTellTrackingSwitchedOnOrOff)
     {
         bool antes, ahora, elimina, inicializa;
     };
-    const Case cases[] = {{false, false, false, false}, {false, true, false, true}, {true, false, true, false}, {true, true, false, false}};
+    const Case cases[] = {{false, false, false, false},
+                          {false, true, false, true},
+                          {true, false, true, false},
+                          {true, true, false, false}};
     for (const Case& k : cases) {
-        const qint64 id = herramienta(QStringLiteral("F-%1%2").arg(k.antes).arg(k.ahora), QStringLiteral("x"), k.antes);
+        const qint64 id =
+            herramienta(QStringLiteral("F-%1%2").arg(k.antes).arg(k.ahora), QStringLiteral("x"), k.antes);
         EditorHerramienta e(db(), 1);
         CamposHerramienta c;
         ASSERT_TRUE(e.lee(id, c));

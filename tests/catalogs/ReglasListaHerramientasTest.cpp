@@ -24,8 +24,9 @@ TEST(ReglasListaHerramientas, SortTextsCarryTheirTieBreaksInTheSameDirection)
         {"", "ASC", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReglasListaHerramientas::textoOrden(QString::fromUtf8(c.campo), QString::fromUtf8(c.direccion)),
-                  QString::fromUtf8(c.texto))
+        EXPECT_EQ(
+            ReglasListaHerramientas::textoOrden(QString::fromUtf8(c.campo), QString::fromUtf8(c.direccion)),
+            QString::fromUtf8(c.texto))
             << c.campo << " " << c.direccion;
 }
 
@@ -39,11 +40,13 @@ TEST(ReglasListaHerramientas, LinkAnswerSplitsAtEachLineFeed)
     const Case cases[] = {
         {QString(), {}},
         {QStringLiteral("/datos/norte.db\n"), {QStringLiteral("/datos/norte.db")}},
-        {QStringLiteral("servidor (crib)\n/datos/sur.db\n"), {QStringLiteral("servidor (crib)"), QStringLiteral("/datos/sur.db")}},
+        {QStringLiteral("servidor (crib)\n/datos/sur.db\n"),
+         {QStringLiteral("servidor (crib)"), QStringLiteral("/datos/sur.db")}},
         {QStringLiteral("sin fin de línea"), {QStringLiteral("sin fin de línea")}},
         {QStringLiteral("a\r\n\nb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReglasListaHerramientas::divideLigas(c.ligas), c.items) << c.ligas.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ReglasListaHerramientas::divideLigas(c.ligas), c.items) << c.ligas.toStdString();
 }
 
 TEST(ReglasListaHerramientas, RowStatesFollowImageAndSerialTracking)

@@ -1,10 +1,10 @@
 // The catalogue entry dialog on a real crib, alone and as the tool editor opens it from its unit and
 // classification lists: an entry typed in a list is registered and chosen, a cancel or a refusal leaves
 // the editor as it was, descriptions are unique whatever their letter case.
+#include "frmAltaCatalogo.h"
 #include "CatalogsFixture.h"
 #include "RightsRows.h"
 #include "clsSrvCatalogos.h"
-#include "frmAltaCatalogo.h"
 #include "frmMovHerramienta.h"
 
 #include <QComboBox>
@@ -22,7 +22,8 @@ protected:
     qint64 cuenta(const char* tabla)
     {
         return db()
-            .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(tabla)), {}, ColumnType::Integer)
+            .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(tabla)), {},
+                    ColumnType::Integer)
             .toInt64();
     }
     std::unique_ptr<frmMovHerramienta> editor()
@@ -64,10 +65,11 @@ TEST_F(frmAltaCatalogoTest, AUnitTypedInTheListIsRegisteredWithTheAddKeyAndChose
     d->txtClave->setText(QStringLiteral("N-1"));
     d->txtDescripcion->setText(QStringLiteral("Plumero"));
     d->cmdAceptar->click();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID_UNIDAD FROM CatHerramientas WHERE CLAVE_HERRAMIENTA = 'N-1'"), {},
-                          ColumnType::Integer)
-                  .toInt64(),
-              id);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT ID_UNIDAD FROM CatHerramientas WHERE CLAVE_HERRAMIENTA = 'N-1'"),
+                    {}, ColumnType::Integer)
+            .toInt64(),
+        id);
 }
 
 TEST_F(frmAltaCatalogoTest, CancelledOrRefusedRegistrationLeavesTheEditorAsItWas)
@@ -102,10 +104,10 @@ TEST_F(frmAltaCatalogoTest, ADescriptionInUseWhateverItsCaseIsRefusedWith547)
 {
     auto d = editor();
     f.ui.answerExecAs<frmAltaCatalogo>([](frmAltaCatalogo& a) {
-           a.entrada()->setText(QStringLiteral("ñandú"));
-           a.cmdAceptar->click();
-           return a.result();
-       })
+            a.entrada()->setText(QStringLiteral("ñandú"));
+            a.cmdAceptar->click();
+            return a.result();
+        })
         .answerExecAs<frmAltaCatalogo>([](frmAltaCatalogo& a) {
             a.entrada()->setText(QStringLiteral("ÑANDÚ"));
             a.cmdAceptar->click(); // refused: the dialog stays open
@@ -130,7 +132,8 @@ TEST_F(frmAltaCatalogoTest, LeavingAListWithTextThatIsNoEntryTellsTheAddKey)
     sale(d->cboUnidad);
     EXPECT_EQ(d->cboUnidad->currentText(), QStringLiteral("Pieza"));
 
-    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("La unidad escrita no existe. Para darla de alta presione Ins"))
+    f.ui.answerMessage(MsgButton::Ok,
+                       QStringLiteral("La unidad escrita no existe. Para darla de alta presione Ins"))
         .answerMessage(MsgButton::Ok, QStringLiteral("La clasificación escrita no existe"));
     d->cboUnidad->setEditText(QStringLiteral("Gruesa"));
     sale(d->cboUnidad);

@@ -40,7 +40,8 @@ TEST_F(frmCatHerramientaBuscarTest, FilterBuiltInTheDialogIsReadByTheServiceAndK
     {
         auto s = abre();
         f.ui.answerExecAs<clsFiltro>([](clsFiltro& d) {
-            EXPECT_EQ(d.fila(0).cboCampo->count(), 6) << "key, description, unit, classification, location, serial";
+            EXPECT_EQ(d.fila(0).cboCampo->count(), 6)
+                << "key, description, unit, classification, location, serial";
             elige(d.fila(0).cboCampo, QStringLiteral("DESCRIPCION"));
             elige(d.fila(0).cboOperador, int(clsFiltro::Operador::Contiene));
             d.fila(0).txtTexto->setText(QStringLiteral("o'brien"));

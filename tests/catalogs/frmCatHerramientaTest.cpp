@@ -1,15 +1,15 @@
 // The tool list on a real crib: what it shows, its sort, the commands that depend on the row, delete
 // refused by a linked database and by the service, and the row chosen after an edit.
+#include "frmCatHerramienta.h"
 #include "CatalogsFixture.h"
 #include "clsSrvLigas.h"
-#include "frmCatHerramienta.h"
 #include "frmMovHerramienta.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QTableView>
 
 namespace {
@@ -140,8 +140,11 @@ TEST_F(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
 
     // Renamed at another workstation after it was listed: the service refuses, 724.
     alRenglon(*s, QStringLiteral("R-1"));
-    db().execute(QStringLiteral("UPDATE CatHerramientas SET CLAVE_HERRAMIENTA = 'R-2' WHERE CLAVE_HERRAMIENTA = 'R-1'"), {});
-    f.ui.answerMessage(MsgButton::Yes).answerMessage(MsgButton::Ok, QStringLiteral("No se puede eliminar la herramienta"));
+    db().execute(QStringLiteral(
+                     "UPDATE CatHerramientas SET CLAVE_HERRAMIENTA = 'R-2' WHERE CLAVE_HERRAMIENTA = 'R-1'"),
+                 {});
+    f.ui.answerMessage(MsgButton::Yes)
+        .answerMessage(MsgButton::Ok, QStringLiteral("No se puede eliminar la herramienta"));
     s->gClickBotton(frmCatHerramienta::CmdEliminar);
     s->runPendingCommand();
     EXPECT_EQ(s->recordSet().recordCount(), 3);
@@ -167,7 +170,8 @@ TEST_F(frmCatHerramientaTest, AfterAnEditTheSavedToolIsCurrent)
     s->gClickBotton(frmCatHerramienta::CmdModificar);
     s->runPendingCommand();
     s->editor = [this](int, qint64) {
-        return frmCatHerramienta::ResultadoEditor{true, herramienta(QStringLiteral("C"), QStringLiteral("Cincel"))};
+        return frmCatHerramienta::ResultadoEditor{true,
+                                                  herramienta(QStringLiteral("C"), QStringLiteral("Cincel"))};
     };
     s->gClickBotton(frmCatHerramienta::CmdAgregar);
     s->runPendingCommand();
@@ -191,13 +195,13 @@ TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelec
     frmCatHerramienta lista(context());
     lista.load();
     f.ui.answerExecAs<frmMovHerramienta>([](frmMovHerramienta& d) {
-           d.txtClave->setText(QStringLiteral("M-1"));
-           d.cmdAceptar->click(); // no description: 508, the dialog stays
-           d.txtDescripcion->setText(QStringLiteral("Martillo"));
-           d.cboUnidad->setCurrentIndex(d.cboUnidad->findText(QStringLiteral("Pieza")));
-           d.cmdAceptar->click();
-           return d.result();
-       })
+            d.txtClave->setText(QStringLiteral("M-1"));
+            d.cmdAceptar->click(); // no description: 508, the dialog stays
+            d.txtDescripcion->setText(QStringLiteral("Martillo"));
+            d.cboUnidad->setCurrentIndex(d.cboUnidad->findText(QStringLiteral("Pieza")));
+            d.cmdAceptar->click();
+            return d.result();
+        })
         .answerMessage(MsgButton::Ok, QStringLiteral("Faltan datos"));
     lista.gClickBotton(frmCatHerramienta::CmdAgregar);
     lista.runPendingCommand();

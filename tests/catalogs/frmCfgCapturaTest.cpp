@@ -1,8 +1,8 @@
 // The capture configuration and what the tool editor does with it after "other", and the keys of the
 // editors: Enter moves to the next field and never saves from inside one, Escape cancels.
+#include "frmCfgCaptura.h"
 #include "CatalogsFixture.h"
 #include "frmAltaCatalogo.h"
-#include "frmCfgCaptura.h"
 #include "frmMovHerramienta.h"
 
 #include <QCheckBox>
@@ -20,7 +20,9 @@ class frmCfgCapturaTest : public CatalogsFixture
 protected:
     qint64 herramientas()
     {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas"), {}, ColumnType::Integer).toInt64();
+        return db()
+            .scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas"), {}, ColumnType::Integer)
+            .toInt64();
     }
     static QStringList marcas(const RecordSet& rec)
     {
@@ -70,7 +72,8 @@ TEST_F(frmCfgCapturaTest, BuildsTheFlagsOnceAndKeepsEveryTickWhateverTheClose)
         otra.setTipo(c.tipo);
         otra.setCFGCaptura(rec);
         const QList<QCheckBox*>& casillas = c.tipo == 1 ? otra.chkHerr : otra.chkEmpl;
-        EXPECT_TRUE(casillas.at(1)->isChecked() && casillas.last()->isChecked() && !casillas.at(0)->isChecked());
+        EXPECT_TRUE(casillas.at(1)->isChecked() && casillas.last()->isChecked() &&
+                    !casillas.at(0)->isChecked());
         EXPECT_EQ(rec.columnCount(), c.casillas) << "built once";
     }
 }
@@ -110,11 +113,12 @@ TEST_F(frmCfgCapturaTest, OtherKeepsTheFlaggedFieldsForTheNextTool)
 
     d.txtClave->setText(QStringLiteral("P-2"));
     d.cmdAceptar->click();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas WHERE DESCRIPCION = 'Pala' AND "
-                                         "ID_UNIDAD = ?"),
-                          {unidad(QStringLiteral("Par"))}, ColumnType::Integer)
-                  .toInt64(),
-              2);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas WHERE DESCRIPCION = 'Pala' AND "
+                                   "ID_UNIDAD = ?"),
+                    {unidad(QStringLiteral("Par"))}, ColumnType::Integer)
+            .toInt64(),
+        2);
 }
 
 TEST_F(frmCfgCapturaTest, EnterWalksTheToolEditorsFieldsAndEscapeCancels)

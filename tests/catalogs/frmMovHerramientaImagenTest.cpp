@@ -65,8 +65,8 @@ protected:
     qint64 idDeClave(const QString& clave)
     {
         return db()
-            .scalar(QStringLiteral("SELECT ID_HERRAMIENTA FROM CatHerramientas WHERE CLAVE_HERRAMIENTA = ?"), {clave},
-                    ColumnType::Integer)
+            .scalar(QStringLiteral("SELECT ID_HERRAMIENTA FROM CatHerramientas WHERE CLAVE_HERRAMIENTA = ?"),
+                    {clave}, ColumnType::Integer)
             .toInt64();
     }
 
@@ -81,7 +81,8 @@ TEST_F(frmMovHerramientaImagenTest, ChosenPictureIsShownFittedItsIdSavedAndOther
         QSize mostrada;
     };
     // A picture that fits keeps its size; a larger one is reduced with its proportions kept.
-    const Case cases[] = {{{40, 20}, {40, 20}}, {{215, 215}, {215, 215}}, {{430, 100}, {215, 50}}, {{100, 860}, {25, 215}}};
+    const Case cases[] = {
+        {{40, 20}, {40, 20}}, {{215, 215}, {215, 215}}, {{430, 100}, {215, 50}}, {{100, 860}, {25, 215}}};
     int n = 0;
     for (const Case& c : cases) {
         const QString clave = QStringLiteral("P-%1").arg(++n);
@@ -116,8 +117,8 @@ TEST_F(frmMovHerramientaImagenTest, CancelKeepsThePictureClearSavesNoImageAndDou
     EXPECT_EQ(d->idImagen(), imagen);
     EXPECT_EQ(mostrada(*d), QSize(60, 30));
 
-    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(d->Image1, &doble);
     EXPECT_EQ(dialogs.llamadas.last(), (RecordingDialogs::Llamada{QStringLiteral("visor"), imagen, 0}));
 
@@ -129,8 +130,9 @@ TEST_F(frmMovHerramientaImagenTest, CancelKeepsThePictureClearSavesNoImageAndDou
     EXPECT_EQ(dialogs.llamadas.size(), llamadas) << "no viewer on an empty box";
     d->cmdAceptar->click();
     EXPECT_EQ(imagenGuardada(id), -1);
-    const Value guardado = db().scalar(QStringLiteral("SELECT ID_IMAGEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
-                                       {id}, ColumnType::Integer);
+    const Value guardado =
+        db().scalar(QStringLiteral("SELECT ID_IMAGEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {id},
+                    ColumnType::Integer);
     EXPECT_TRUE(guardado.isNull() || guardado.toInt64() == -1);
 }
 
@@ -176,7 +178,8 @@ TEST_F(frmMovHerramientaImagenTest, StoredPictureGoneOrUndrawableLeavesTheBoxEmp
     };
     for (const Case& k : cases) {
         const QString nombre = QString::fromLatin1(k.nombre);
-        const qint64 imagen = k.existe ? guardaImagen("esto no es una imagen", nombre + QStringLiteral(".jpg")) : 9999;
+        const qint64 imagen =
+            k.existe ? guardaImagen("esto no es una imagen", nombre + QStringLiteral(".jpg")) : 9999;
         const qint64 id = herramienta(nombre, QStringLiteral("Martillo"), false, imagen);
         if (k.mensaje) f.ui.answerMessage(MsgButton::Ok, QString::fromUtf8(k.mensaje));
         auto d = editor(1, id);

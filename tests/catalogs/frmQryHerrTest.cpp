@@ -1,8 +1,8 @@
 // The tool chooser: sorted by description while open, the caller's order and current row as they were
 // after it closes, Cancel unless a tool was chosen, and an empty list closing with Cancel.
+#include "frmQryHerr.h"
 #include "ListScreenFixture.h"
 #include "RecordSetDump.h"
-#include "frmQryHerr.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -13,7 +13,8 @@ namespace {
 
 using Rows = QList<std::tuple<qint64, QString, QString, QString>>;
 
-const Rows ThreeTools = {{10, "T-1", "Martillo", "PZA"}, {20, "T-2", "Desarmador", "PZA"}, {30, "T-3", "Pinzas", "JGO"}};
+const Rows ThreeTools = {
+    {10, "T-1", "Martillo", "PZA"}, {20, "T-2", "Desarmador", "PZA"}, {30, "T-3", "Pinzas", "JGO"}};
 
 // Rows filtered the way a service would: the condition applied in memory.
 TestListScreen::Rows serve(Rows* rows)
@@ -24,7 +25,8 @@ TestListScreen::Rows serve(Rows* rows)
         RecordSet copy(set.columns());
         for (set.moveFirst(); !set.isEof(); set.moveNext()) {
             std::vector<Value> v;
-            for (int c = 0; c < set.columnCount(); ++c) v.push_back(set.value(c));
+            for (int c = 0; c < set.columnCount(); ++c)
+                v.push_back(set.value(c));
             copy.appendRow(std::move(v));
         }
         return copy;
@@ -101,7 +103,8 @@ TEST_F(ListScreenTest, FilterIsSavedAndRestoredPerDatabase)
     auto again = f.screen(serve(&rows));
     again->load();
     EXPECT_FALSE(again->filterOn());
-    EXPECT_EQ(again->filterCondition(), QStringLiteral("UNIDAD = 'JGO'")) << "the condition stays for next time";
+    EXPECT_EQ(again->filterCondition(), QStringLiteral("UNIDAD = 'JGO'"))
+        << "the condition stays for next time";
 }
 
 TEST_F(ListScreenTest, WithoutSalvarFiltroAFilterAppliesButIsNotKept)
@@ -134,7 +137,8 @@ TEST_F(ListScreenTest, SortTextsCarryTheirTieBreaksAndAreKept)
         {2, 0, "UNIDAD ASC, DESCRIPCION ASC, CLAVE_HERRAMIENTA ASC"},
         {1, 3, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(s->sortTextFor(c.column, c.direction), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(s->sortTextFor(c.column, c.direction), c.text);
 
     s->load();
     s->ordenar(1, ListScreen::Descendente);
@@ -179,7 +183,8 @@ TEST_F(ListScreenTest, RefreshCountdownKeepsTheCurrentRow)
     EXPECT_EQ(s->grid()->currentIndex().row(), s->recordSet().absolutePosition());
 
     rows.removeIf([](const auto& r) { return std::get<0>(r) == 20; }); // and deleted it
-    for (int i = 0; i < 3; ++i) s->refreshTick();
+    for (int i = 0; i < 3; ++i)
+        s->refreshTick();
     EXPECT_EQ(currentKey(*s), QStringLiteral("T-0")) << "the row is gone: the first row";
 }
 
@@ -206,7 +211,8 @@ TEST_F(ListScreenTest, AHandedCommandRunsOnceAfterTheCallerReturned)
     s->gClickBotton(2);
     EXPECT_TRUE(s->commandsRun.isEmpty()) << "gClickBotton only records the command";
     EXPECT_EQ(s->pendingCommand(), 2);
-    for (int i = 0; i < 500 && s->commandsRun.isEmpty(); ++i) QTest::qWait(10); // the timer's tick
+    for (int i = 0; i < 500 && s->commandsRun.isEmpty(); ++i)
+        QTest::qWait(10); // the timer's tick
     EXPECT_EQ(s->commandsRun, QList<int>{2});
     EXPECT_EQ(s->pendingCommand(), -1);
 
@@ -224,14 +230,16 @@ TEST_F(ListScreenTest, ButtonStatesFollowRowsAndReachTheMainWindow)
     f.state.isAdministrator = true;
     auto s = f.screen(serve(&rows));
     s->load();
-    for (int code : {0, 1, 2, 3, 4, 5, 6}) EXPECT_TRUE(s->button(code)->isEnabled()) << code;
+    for (int code : {0, 1, 2, 3, 4, 5, 6})
+        EXPECT_TRUE(s->button(code)->isEnabled()) << code;
     EXPECT_TRUE(f.host.availability[QStringLiteral("ID_MNUMODIFICAR")].enabled);
 
     rows.clear();
     s->gRefreshData();
     EXPECT_EQ(s->statusPanel(1)->text(), QStringLiteral("Herramientas: 0"));
     EXPECT_TRUE(s->button(0)->isEnabled());
-    for (int code : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(s->button(code)->isEnabled()) << code;
+    for (int code : {1, 2, 3, 4, 5, 6})
+        EXPECT_FALSE(s->button(code)->isEnabled()) << code;
     EXPECT_FALSE(f.host.availability[QStringLiteral("ID_MNUMODIFICAR")].enabled);
     EXPECT_EQ(f.host.availability[QStringLiteral("ID_MNUMODIFICAR")].toolTip, QStringLiteral("Comando 1"));
 }

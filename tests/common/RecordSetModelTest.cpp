@@ -17,7 +17,8 @@ RecordSet sample()
                    {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
                    {QStringLiteral("FECHA"), ColumnType::Date, 0},
                    {QStringLiteral("ID_IMAGEN"), ColumnType::Integer, 0}});
-    set.appendRow({Value(qint64(1)), "T-1", Decimal4::fromRaw(125000), true, QDate(2024, 3, 9), Value(qint64(7))});
+    set.appendRow(
+        {Value(qint64(1)), "T-1", Decimal4::fromRaw(125000), true, QDate(2024, 3, 9), Value(qint64(7))});
     set.appendRow({Value(qint64(2)), "T-2", Value(), false, Value(), Value(qint64(-1))});
     set.appendRow({Value(qint64(3)), "T-3", Decimal4::fromInt(3), Value(), QDate(2023, 12, 31), Value()});
     return set;
@@ -53,8 +54,8 @@ TEST_F(RecordSetModelTest, CellsShowAsTheGridShowsThem)
         QString text;
     };
     const Case cases[] = {
-        {0, 0, "T-1"},  {0, 1, "12.50"},      {1, 1, ""},           {2, 1, "3.00"},
-        {0, 2, ""},     {0, 3, "09/03/2024"}, {1, 3, ""},           {0, 5, ""},
+        {0, 0, "T-1"}, {0, 1, "12.50"},      {1, 1, ""}, {2, 1, "3.00"},
+        {0, 2, ""},    {0, 3, "09/03/2024"}, {1, 3, ""}, {0, 5, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(model.data(model.index(c.row, c.column)).toString(), c.text) << c.row << "," << c.column;

@@ -1,11 +1,11 @@
 // The filter builder: the condition texts its rows make (quoted values, dates, numbers, booleans, AND/OR
 // read left to right, empty values) and the rows they select in a record set; its form state, which
 // survives a round trip and opens empty when damaged or foreign; and the dialog filled by hand.
+#include "clsFiltro.h"
 #include "ListScreenFixture.h"
 #include "RecordSetDump.h"
-#include "ValuePrint.h"
 #include "ServiceError.h"
-#include "clsFiltro.h"
+#include "ValuePrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,22 +66,37 @@ TEST(clsFiltroReglas, ConditionTextsSelectTheRightRows)
     };
     const Case cases[] = {
         {"quote inside a value", {{false, "NOMBRE", Op::Igual, "o'brien"}}, "NOMBRE = 'o''brien'", "A-1"},
-        {"contains, folded case and ñ", {{false, "NOMBRE", Op::Contiene, "ÑANDÚ"}}, "NOMBRE LIKE '%ÑANDÚ%'", "A-2"},
+        {"contains, folded case and ñ",
+         {{false, "NOMBRE", Op::Contiene, "ÑANDÚ"}},
+         "NOMBRE LIKE '%ÑANDÚ%'",
+         "A-2"},
         {"accents count", {{false, "NOMBRE", Op::Contiene, "nandu"}}, "NOMBRE LIKE '%nandu%'", ""},
         {"starts with", {{false, "NOMBRE", Op::EmpiezaCon, "LL"}}, "NOMBRE LIKE 'LL%'", "B-1"},
-        {"date on or after", {{false, "FECHA", Op::MayorIgual, "2024-02-01"}}, "FECHA >= #2024-02-01#", "A-2 | B-3"},
+        {"date on or after",
+         {{false, "FECHA", Op::MayorIgual, "2024-02-01"}},
+         "FECHA >= #2024-02-01#",
+         "A-2 | B-3"},
         {"decimal below", {{false, "COSTO", Op::Menor, "4.5"}}, "COSTO < 4.5", "A-1 | B-2 | B-3"},
         {"negative integer", {{false, "PIEZAS", Op::MenorIgual, "-2"}}, "PIEZAS <= -2", "B-2"},
         {"boolean", {{false, "SERIE", Op::Distinto, "-1"}}, "SERIE <> TRUE", "A-2 | B-1 | B-3"},
         {"OR then AND, read left to right",
-         {{false, "CLAVE", Op::EmpiezaCon, "A"}, {true, "CLAVE", Op::EmpiezaCon, "B"}, {false, "SERIE", Op::Igual, "0"}},
-         "(CLAVE LIKE 'A%' OR CLAVE LIKE 'B%') AND SERIE = FALSE", "A-2 | B-1 | B-3"},
+         {{false, "CLAVE", Op::EmpiezaCon, "A"},
+          {true, "CLAVE", Op::EmpiezaCon, "B"},
+          {false, "SERIE", Op::Igual, "0"}},
+         "(CLAVE LIKE 'A%' OR CLAVE LIKE 'B%') AND SERIE = FALSE",
+         "A-2 | B-1 | B-3"},
         {"AND then OR",
-         {{false, "SERIE", Op::Igual, "-1"}, {false, "PIEZAS", Op::Mayor, "0"}, {true, "CLAVE", Op::Igual, "B-1"}},
-         "(SERIE = TRUE AND PIEZAS > 0) OR CLAVE = 'B-1'", "A-1 | B-1"},
+         {{false, "SERIE", Op::Igual, "-1"},
+          {false, "PIEZAS", Op::Mayor, "0"},
+          {true, "CLAVE", Op::Igual, "B-1"}},
+         "(SERIE = TRUE AND PIEZAS > 0) OR CLAVE = 'B-1'",
+         "A-1 | B-1"},
         {"a row without value is left out",
-         {{false, "NOMBRE", Op::Igual, ""}, {true, "PIEZAS", Op::Igual, "7"}, {false, "FECHA", Op::Menor, ""}},
-         "PIEZAS = 7", "B-1"},
+         {{false, "NOMBRE", Op::Igual, ""},
+          {true, "PIEZAS", Op::Igual, "7"},
+          {false, "FECHA", Op::Menor, ""}},
+         "PIEZAS = 7",
+         "B-1"},
         {"nothing said", {{false, "NOMBRE", Op::Mayor, ""}}, "", "A-1 | A-2 | B-1 | B-2 | B-3"},
     };
     for (const Case& c : cases) {
@@ -116,15 +131,21 @@ TEST(clsFiltroReglas, FormStateRoundTripsAndForeignStatesOpenEmpty)
     const QString foreign[] = {
         "",
         "Unidad es JGO",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"NOMBRE\",\"operador\":\"=\",\"valor\":\"x\"}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"NOMBRE\",\"operador\":\"=\",\"valor\":"
+        "\"x\"}",
         "{\"clsFiltro\":2,\"renglones\":[]}",
         "{\"clsFiltro\":1,\"renglones\":[]}",
         "[1,2,3]",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"OTRO\",\"operador\":\"=\",\"valor\":\"x\"}]}",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"NOMBRE\",\"operador\":\"~\",\"valor\":\"x\"}]}",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"SERIE\",\"operador\":\"contiene\",\"valor\":\"0\"}]}",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"PIEZAS\",\"operador\":\"=\",\"valor\":\"abc\"}]}",
-        "{\"clsFiltro\":1,\"renglones\":[{\"o\":\"no\",\"campo\":\"NOMBRE\",\"operador\":\"=\",\"valor\":\"x\"}]}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"OTRO\",\"operador\":\"=\",\"valor\":\"x\"}]"
+        "}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"NOMBRE\",\"operador\":\"~\",\"valor\":"
+        "\"x\"}]}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"SERIE\",\"operador\":\"contiene\","
+        "\"valor\":\"0\"}]}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"PIEZAS\",\"operador\":\"=\",\"valor\":"
+        "\"abc\"}]}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":\"no\",\"campo\":\"NOMBRE\",\"operador\":\"=\",\"valor\":"
+        "\"x\"}]}",
     };
     for (const QString& s : foreign)
         EXPECT_FALSE(clsFiltro::renglonesDe(s, Campos).has_value()) << s.toStdString();
@@ -176,7 +197,8 @@ TEST_F(clsFiltroDialogo, RowsFilledByHandGiveStateAndConditionAndReopenTheSame)
 
         d.cmdAceptar->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_EQ(d.condicion(), QStringLiteral("(NOMBRE LIKE 'ñan%' OR SERIE = TRUE) AND FECHA < #2024-02-01#"));
+        EXPECT_EQ(d.condicion(),
+                  QStringLiteral("(NOMBRE LIKE 'ñan%' OR SERIE = TRUE) AND FECHA < #2024-02-01#"));
         EXPECT_EQ(selecciona(d.condicion()), QStringLiteral("A-1 | B-2"));
         estado = d.estado();
     }

@@ -1,7 +1,7 @@
 // The search dialog: which row a search finds (from the row after the current one, wrapping once; from the
 // start of the field or anywhere; folded case, accents kept), previous, and "not found" keeping the row.
-#include "ListScreenFixture.h"
 #include "frmBuscar.h"
+#include "ListScreenFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,10 +15,11 @@ namespace {
 
 RecordSet herramientas()
 {
-    RecordSet rs({{QStringLiteral("CLAVE"), ColumnType::Text, 20}, {QStringLiteral("DESCRIPCION"), ColumnType::Text, 50}});
+    RecordSet rs({{QStringLiteral("CLAVE"), ColumnType::Text, 20},
+                  {QStringLiteral("DESCRIPCION"), ColumnType::Text, 50}});
     const std::pair<const char*, Value> rows[] = {
-        {"M-1", "Martillo"}, {"M-2", "martillo de bola"}, {"N-1", "Ñandú de lámina"},
-        {"L-1", "Llave Ñ 3/8"}, {"P-1", "Pinzas"}, {"X-1", Value()},
+        {"M-1", "Martillo"},    {"M-2", "martillo de bola"}, {"N-1", "Ñandú de lámina"},
+        {"L-1", "Llave Ñ 3/8"}, {"P-1", "Pinzas"},           {"X-1", Value()},
     };
     for (const auto& [clave, descripcion] : rows)
         rs.appendRow({Value(clave), descripcion});
@@ -52,7 +53,8 @@ TEST(frmBuscarReglas, FindsFromTheNextRowWrappingOnce)
     };
     const int descripcion = rs.fieldIndex(u"DESCRIPCION");
     for (const Case& c : cases)
-        EXPECT_EQ(frmBuscar::buscaFila(rs, descripcion, QString::fromUtf8(c.texto), c.desdeInicio, c.desde, c.atras),
+        EXPECT_EQ(frmBuscar::buscaFila(rs, descripcion, QString::fromUtf8(c.texto), c.desdeInicio, c.desde,
+                                       c.atras),
                   c.expected)
             << c.name;
 }
@@ -84,7 +86,8 @@ TEST_F(frmBuscarTest, NextAndPreviousMoveTheRecordSetAndNotFoundKeepsIt)
     EXPECT_EQ(rs.absolutePosition(), 2);
     d.cmdSiguiente->click();
     EXPECT_EQ(rs.absolutePosition(), 1) << "wrapped round";
-    EXPECT_EQ(d.lblEstado->text(), QStringLiteral("Se llegó al final; la búsqueda siguió desde el principio."));
+    EXPECT_EQ(d.lblEstado->text(),
+              QStringLiteral("Se llegó al final; la búsqueda siguió desde el principio."));
     d.cmdAnterior->click();
     EXPECT_EQ(rs.absolutePosition(), 2) << "backwards from the second row wraps to the third";
     EXPECT_EQ(moved.count(), 4);

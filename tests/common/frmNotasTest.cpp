@@ -50,8 +50,10 @@ TEST_F(frmNotasTest, HandsBackTheNotesOnlyWhenClosedWithItsButtonAndEditable)
             // Typing reaches the box only when it may be edited.
             d.txtNota->selectAll();
             QTest::keyClicks(d.txtNota, escrito);
-            if (c.conBoton) d.cmdCerrar->click();
-            else QTest::keyClick(d.txtNota, Qt::Key_Escape);
+            if (c.conBoton)
+                d.cmdCerrar->click();
+            else
+                QTest::keyClick(d.txtNota, Qt::Key_Escape);
             return d.result();
         });
         EXPECT_EQ(frmNotas::muestra(ui, messages, original, c.soloLectura), c.esperado) << c.nombre;

@@ -36,7 +36,8 @@ protected:
     }
 
     ListScreenFixture f;
-    RecordSet rights = rightsOf({{1, 1, true, false, true, false, true}, {2, 8, false, false, false, false, false}});
+    RecordSet rights =
+        rightsOf({{1, 1, true, false, true, false, true}, {2, 8, false, false, false, false, false}});
     int queries = 0;
     int lastMode = 0;
     qint64 lastKey = 0;
@@ -52,10 +53,14 @@ TEST_F(PermisosTest, LookUpAnswersTheFieldOfTheAction)
         const char* why;
     };
     const Case cases[] = {
-        {1, 1, 0, true, "EJECUCION"},           {1, 1, 1, false, "ALTAS"},
-        {1, 1, 2, true, "MODIFICACION"},        {1, 1, 4, false, "BAJAS"},
-        {1, 1, 5, true, "REPORTES"},            {2, 8, 0, false, "denied module"},
-        {2, 8, 3, true, "query is always allowed"}, {1, 2, 4, true, "no row: everything allowed"},
+        {1, 1, 0, true, "EJECUCION"},
+        {1, 1, 1, false, "ALTAS"},
+        {1, 1, 2, true, "MODIFICACION"},
+        {1, 1, 4, false, "BAJAS"},
+        {1, 1, 5, true, "REPORTES"},
+        {2, 8, 0, false, "denied module"},
+        {2, 8, 3, true, "query is always allowed"},
+        {1, 2, 4, true, "no row: everything allowed"},
         {2, 1, 0, true, "same module, other group"},
     };
     for (const Case& c : cases)
@@ -106,7 +111,8 @@ TEST_F(PermisosTest, CacheFileIsPrivateAndRebuiltWhenDeleted)
 TEST_F(PermisosTest, TheAdministratorNeverQueriesNorWritesACache)
 {
     f.state.isAdministrator = true;
-    for (int action : {0, 1, 2, 3, 4, 5}) EXPECT_TRUE(f.permisos->TienePermiso(2, 8, action, true));
+    for (int action : {0, 1, 2, 3, 4, 5})
+        EXPECT_TRUE(f.permisos->TienePermiso(2, 8, action, true));
     EXPECT_EQ(queries, 0);
     EXPECT_TRUE(f.permisos->cachePath().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(f.state.folders.rightsCachePath()));

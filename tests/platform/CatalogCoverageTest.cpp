@@ -25,8 +25,9 @@ QList<Use> usesInSources()
         QStringLiteral("(?:ServiceError|showMessage|msgBox)\\(\\s*(\\d{3,4})\\b"));
     static const QRegularExpression text(QStringLiteral("\\btext\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*[,)]"));
     QList<Use> uses;
-    QDirIterator it(QStringLiteral(TOOLCRIB_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(TOOLCRIB_SOURCE_DIR "/src"),
+                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
@@ -51,11 +52,14 @@ TEST(CatalogCoverage, EveryNumberTheCodeUsesIsInTheCatalog)
     const QList<Use> uses = usesInSources();
     ASSERT_GT(uses.size(), 10) << "the scan found nothing: is TOOLCRIB_SOURCE_DIR right?";
     for (const Use& use : uses) {
-        const bool found = use.section < 0 ? catalog.findMessage(MessageCatalog::ApplicationModule, use.number).has_value()
-                                           : catalog.findText(MessageCatalog::ApplicationModule, use.section, use.number).has_value();
+        const bool found =
+            use.section < 0
+                ? catalog.findMessage(MessageCatalog::ApplicationModule, use.number).has_value()
+                : catalog.findText(MessageCatalog::ApplicationModule, use.section, use.number).has_value();
         EXPECT_TRUE(found) << use.where.toStdString() << ": "
-                           << (use.section < 0 ? QStringLiteral("message %1").arg(use.number)
-                                               : QStringLiteral("text %1.%2").arg(use.section).arg(use.number))
+                           << (use.section < 0
+                                   ? QStringLiteral("message %1").arg(use.number)
+                                   : QStringLiteral("text %1.%2").arg(use.section).arg(use.number))
                                   .toStdString();
     }
 }

@@ -36,12 +36,14 @@ protected:
 
     void define(int tipo, bool withSelection)
     {
-        db->execute(QStringLiteral("INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, SEL_TABLA, "
-                                   "SEL_COLUMNA_VALOR, SEL_COLUMNA_DESCRIP1, SEL_COLUMNA_WITH1, TABLAREPORTE, SENTENCIA_SQL, "
-                                   "SENTENCIA_SQL_SORT, SUBREPORTE) VALUES (?, 1, 'UnidadesUso.rpt', 'Unidades en uso', ?, "
-                                   "'ID_UNIDADES', 'DESCRIPCION', 150, 'Medidas', "
-                                   "'SELECT ID_UNIDADES, DESCRIPCION FROM Medidas', 'DESCRIPCION', 'Unidades')"),
-                    {qint64(tipo), withSelection ? Value(QStringLiteral("Medidas")) : Value()});
+        db->execute(
+            QStringLiteral(
+                "INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, SEL_TABLA, "
+                "SEL_COLUMNA_VALOR, SEL_COLUMNA_DESCRIP1, SEL_COLUMNA_WITH1, TABLAREPORTE, SENTENCIA_SQL, "
+                "SENTENCIA_SQL_SORT, SUBREPORTE) VALUES (?, 1, 'UnidadesUso.rpt', 'Unidades en uso', ?, "
+                "'ID_UNIDADES', 'DESCRIPCION', 150, 'Medidas', "
+                "'SELECT ID_UNIDADES, DESCRIPCION FROM Medidas', 'DESCRIPCION', 'Unidades')"),
+            {qint64(tipo), withSelection ? Value(QStringLiteral("Medidas")) : Value()});
     }
 };
 
@@ -52,8 +54,8 @@ TEST_F(CatalogueReportTest, WithoutSelectionTablePrintsEverythingWithoutPickList
     answerPdf(path); // the only interaction: no pick list is exec'd
     EXPECT_TRUE(modReportes::ImprimeReporte(services(), 30));
     const QString text = pdfText(path);
-    for (const char* s : {"Unidades de medida en uso", "Nombre de la unidad", "Caja", "Juego", "Metro", "Registros: 3",
-                          "Página 1 de 1", "Talleres Rivera"})
+    for (const char* s : {"Unidades de medida en uso", "Nombre de la unidad", "Caja", "Juego", "Metro",
+                          "Registros: 3", "Página 1 de 1", "Talleres Rivera"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
@@ -73,7 +75,8 @@ TEST_F(CatalogueReportTest, PickListRestrictsTheReportToTheChosenRows)
     answerPdf(path);
     EXPECT_TRUE(modReportes::ImprimeReporte(services(), 31));
     const QString text = pdfText(path);
-    EXPECT_TRUE(text.contains(QStringLiteral("Caja")) && text.contains(QStringLiteral("Metro"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Caja")) && text.contains(QStringLiteral("Metro")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Juego"))) << text.toStdString();
 }
 
@@ -96,7 +99,8 @@ TEST_F(CatalogueReportTest, KindWithoutDefinitionHasNoFile)
 
 TEST_F(CatalogueReportTest, SelectionConditionQuotesItsValues)
 {
-    EXPECT_EQ(ReportSelectionDialog::conditionFor(QStringLiteral("NOMBRE"), {Value(QStringLiteral("O'Brien")), Value(qint64(4))}),
+    EXPECT_EQ(ReportSelectionDialog::conditionFor(QStringLiteral("NOMBRE"),
+                                                  {Value(QStringLiteral("O'Brien")), Value(qint64(4))}),
               QStringLiteral("(NOMBRE = 'O''Brien' OR NOMBRE = 4)"));
     EXPECT_EQ(ReportSelectionDialog::conditionFor(QStringLiteral("FECHA"), {Value(QDate(2024, 2, 29))}),
               QStringLiteral("(FECHA = #2024-02-29#)"));

@@ -6,8 +6,8 @@
 #include "clsSrvResguardos.h"
 #include "modReportes.h"
 
-#include <QRegularExpression>
 #include "modReportes.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -58,10 +58,12 @@ TEST_F(ReceiptTest, CustodyReceiptShowsTheSavedLinesAndTheEightValues)
     EXPECT_TRUE(modReportes::ImprimeRecibo(services(), recibo));
 
     const QString text = pdfText(path);
-    for (const QString& s : {QStringLiteral("Recibo de resguardo de herramientas"), QString::number(folio),
-                             QStringLiteral("17/05/2024"), QStringLiteral("Marta Cano"), QStringLiteral("OT-31"),
-                             QStringLiteral("marta@taller.mx"), QStringLiteral("LL-14"), QStringLiteral("Jorge Salas"),
-                             QStringLiteral("Para la línea 3."), QStringLiteral("Total de piezas"), QStringLiteral("Página 1 de 1")})
+    for (const QString& s :
+         {QStringLiteral("Recibo de resguardo de herramientas"), QString::number(folio),
+          QStringLiteral("17/05/2024"), QStringLiteral("Marta Cano"), QStringLiteral("OT-31"),
+          QStringLiteral("marta@taller.mx"), QStringLiteral("LL-14"), QStringLiteral("Jorge Salas"),
+          QStringLiteral("Para la línea 3."), QStringLiteral("Total de piezas"),
+          QStringLiteral("Página 1 de 1")})
         EXPECT_TRUE(text.contains(s)) << "missing \"" << s.toStdString() << "\" in:\n" << text.toStdString();
     // The notes are cut to 254 characters: the 300 z's never all reach the page.
     const QString flat = QString(text).remove(QRegularExpression(QStringLiteral("[\\s\\x{200B}]")));

@@ -1,10 +1,10 @@
 // The formula evaluator: formula texts as the screens and the report files write them, and what they
 // print. Errors never throw: they print the error mark and are told to the context.
+#include "ReportFormula.h"
+#include "MessageCatalog.h"
 #include "RecordSet.h"
 #include "ReportData.h"
-#include "ReportFormula.h"
 #include "modReportes.h"
-#include "MessageCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +51,14 @@ protected:
 TEST_F(FormulaTest, FormulaTextsPrintWhatTheySay)
 {
     const Case cases[] = {
-        {"status chain picks its branch", "IF {dao.ESTATUS} = 1 then  'Vigente' else IF {dao.ESTATUS} = 3 then 'Devuelto' ", "Devuelto"},
-        {"chain without a match and no else", "IF {dao.ESTATUS} = 1 then 'A' else IF {dao.ESTATUS} = 2 then 'B'", ""},
+        {"status chain picks its branch",
+         "IF {dao.ESTATUS} = 1 then  'Vigente' else IF {dao.ESTATUS} = 3 then 'Devuelto' ", "Devuelto"},
+        {"chain without a match and no else",
+         "IF {dao.ESTATUS} = 1 then 'A' else IF {dao.ESTATUS} = 2 then 'B'", ""},
         {"blanks inside quotes are kept", "IF {dao.ESTATUS} = 3 then ' Vigente '", " Vigente "},
         {"keywords ignore case", "if {dao.estatus} <> 1 THEN 'x' ELSE 'y'", "x"},
-        {"page formula", "'Página ' + totext(PageNumber, 0) + ' de ' + totext(TotalPageCount, 0)", "Página 2 de 5"},
+        {"page formula", "'Página ' + totext(PageNumber, 0) + ' de ' + totext(TotalPageCount, 0)",
+         "Página 2 de 5"},
         {"plus joins a text and a number", "'N=' + {dao.ESTATUS}", "N=3"},
         {"plus adds numbers exactly", "{dao.CANTIDAD} + 0.1", "2.6"},
         {"ampersand always joins", "1 & 2", "12"},
@@ -71,7 +74,8 @@ TEST_F(FormulaTest, FormulaTextsPrintWhatTheySay)
         {"unset parameter is empty", "'[' + {?NoExiste} + ']'", "[]"},
         {"formula refers to a formula", "{@Doble} + 1", "6"},
         {"unset formula is empty", "{@NoExiste}", ""},
-        {"comparison of texts", "IF {dao.NOMBRE} = 'Ana O''Neil' AND NOT {dao.ESTATUS} > 5 then 'si' else 'no'", "si"},
+        {"comparison of texts",
+         "IF {dao.NOMBRE} = 'Ana O''Neil' AND NOT {dao.ESTATUS} > 5 then 'si' else 'no'", "si"},
         {"NULL compares false", "IF {dao.VACIO} = '' then 'igual' else 'distinto'", "distinto"},
         {"text number compares as a number", "IF '3' = {dao.ESTATUS} then 'si' else 'no'", "si"},
         {"dates compare", "IF {dao.FECHA} < {dao.FECHA} OR {dao.FECHA} >= {dao.FECHA} then 'ok'", "ok"},
@@ -105,7 +109,8 @@ TEST_F(FormulaTest, BrokenFormulasPrintTheErrorMarkAndAreReported)
     for (const Case& c : cases) {
         EXPECT_EQ(run(QString::fromUtf8(c.formula)), ReportFormula::errorMark()) << c.name;
         ASSERT_EQ(problems.size(), 1) << c.name;
-        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.expected))) << c.name << ": " << problems[0].toStdString();
+        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << problems[0].toStdString();
     }
 }
 
@@ -117,24 +122,29 @@ TEST_F(FormulaTest, DeepNestingIsRefusedNotOverflowed)
 
 TEST_F(FormulaTest, SingleFieldIsRecognised)
 {
-    EXPECT_EQ(ReportFormula::parse(QStringLiteral(" {dao.FECHA} ")).singleField(), QStringLiteral("dao.FECHA"));
+    EXPECT_EQ(ReportFormula::parse(QStringLiteral(" {dao.FECHA} ")).singleField(),
+              QStringLiteral("dao.FECHA"));
     EXPECT_EQ(ReportFormula::parse(QStringLiteral("{dao.FECHA} + ''")).singleField(), QString());
 }
 
 // The status formulas the custody screens hand over, built from the catalog, evaluated for each code.
 TEST_F(FormulaTest, StatusFormulasNameEveryCode)
 {
-    const MessageCatalog catalog = MessageCatalog::parse(QStringLiteral(
-        "T\t14\t9\t7\tVigente\nT\t14\t9\t8\tDevolución parcial\nT\t14\t9\t9\tDevuelto\nT\t14\t9\t10\tDevolución\n"
-        "T\t14\t9\t31\tBueno\nT\t14\t9\t32\tDesgastado\nT\t14\t9\t33\tInservible (baja)\nT\t14\t9\t34\tRequiere reparación\n"
-        "T\t14\t9\t35\tIncompleto\n"));
+    const MessageCatalog catalog =
+        MessageCatalog::parse(QStringLiteral("T\t14\t9\t7\tVigente\nT\t14\t9\t8\tDevolución "
+                                             "parcial\nT\t14\t9\t9\tDevuelto\nT\t14\t9\t10\tDevolución\n"
+                                             "T\t14\t9\t31\tBueno\nT\t14\t9\t32\tDesgastado\nT\t14\t9\t33\tIn"
+                                             "servible (baja)\nT\t14\t9\t34\tRequiere reparación\n"
+                                             "T\t14\t9\t35\tIncompleto\n"));
     const QString documento = modReportes::FormulaEstatusDocumento(catalog);
-    EXPECT_EQ(documento, QStringLiteral("IF {dao.ESTATUS} = 0 then  '' else IF {dao.ESTATUS} = 1 then  'Vigente' else "
-                                        "IF {dao.ESTATUS} = 2 then 'Devolución parcial' else IF {dao.ESTATUS} = 3 then "
-                                        "'Devuelto'  else IF {dao.ESTATUS} = 4 then 'Devolución'"));
+    EXPECT_EQ(documento,
+              QStringLiteral("IF {dao.ESTATUS} = 0 then  '' else IF {dao.ESTATUS} = 1 then  'Vigente' else "
+                             "IF {dao.ESTATUS} = 2 then 'Devolución parcial' else IF {dao.ESTATUS} = 3 then "
+                             "'Devuelto'  else IF {dao.ESTATUS} = 4 then 'Devolución'"));
     const QString devolucion = modReportes::FormulaEstadoDevolucion(catalog);
     const char* const documentos[] = {"", "Vigente", "Devolución parcial", "Devuelto", "Devolución"};
-    const char* const estados[] = {"", "Bueno", "Desgastado", "Inservible (baja)", "Requiere reparación", "Incompleto"};
+    const char* const estados[] = {
+        "", "Bueno", "Desgastado", "Inservible (baja)", "Requiere reparación", "Incompleto"};
     for (int code = 0; code <= 5; ++code) {
         RecordSet dao({{QStringLiteral("ESTATUS"), ColumnType::Integer, 0}});
         dao.appendRow({Value(qint64(code))});

@@ -1,8 +1,8 @@
 // Report files: our format parses to what it says, a mistake names its line, every file that ships
 // parses with formulas that all compile; and the cell formats.
+#include "ReportLayout.h"
 #include "ReportCellFormat.h"
 #include "ReportFiles.h"
-#include "ReportLayout.h"
 #include "ServiceError.h"
 #include "clsDatosReporte.h"
 
@@ -16,13 +16,15 @@ const QString Header = QStringLiteral("toolcrib-report 1\n");
 TEST(ReportLayout, ParsesEverySection)
 {
     const ReportLayout layout = ReportLayout::parse(
-        Header + QStringLiteral("# comment\n[page]\nsize = a4\norientation = landscape\nmargins = 10 11 12 13\n"
-                                "font-size = 9\n[header]\ntitle = Título | con barra\nfield = Folio | {?Folio}\n"
-                                "[table dao]\ngroup = {dao.G}\ngroup-heading = 'G: ' + {dao.G}\ntotal-label = Suma\n"
-                                "count = yes\nempty = Nada\ncolumn = IF {dao.A} = 1 then 'a|b' else 'c' | Col | 20 | right "
-                                "| currency | sum | wrap\ncolumn = {dao.B} | B | 5\n"
-                                "[remarks]\ntext = Notas | {?Comentario}\n[signatures]\nsignature = Recibe | {?Empleado}\n"
-                                "[footer]\nright = {@Paginas_N_de_N}\n"),
+        Header +
+            QStringLiteral(
+                "# comment\n[page]\nsize = a4\norientation = landscape\nmargins = 10 11 12 13\n"
+                "font-size = 9\n[header]\ntitle = Título | con barra\nfield = Folio | {?Folio}\n"
+                "[table dao]\ngroup = {dao.G}\ngroup-heading = 'G: ' + {dao.G}\ntotal-label = Suma\n"
+                "count = yes\nempty = Nada\ncolumn = IF {dao.A} = 1 then 'a|b' else 'c' | Col | 20 | right "
+                "| currency | sum | wrap\ncolumn = {dao.B} | B | 5\n"
+                "[remarks]\ntext = Notas | {?Comentario}\n[signatures]\nsignature = Recibe | {?Empleado}\n"
+                "[footer]\nright = {@Paginas_N_de_N}\n"),
         QStringLiteral("prueba.rpt"));
     EXPECT_EQ(layout.pageSize, QPageSize::A4);
     EXPECT_EQ(layout.orientation, QPageLayout::Landscape);
@@ -65,8 +67,10 @@ TEST(ReportLayout, MistakesNameTheirLine)
         {"font too big", Header + QStringLiteral("[page]\nfont-size = 40\n"), 3, "40"},
         {"table without name", Header + QStringLiteral("[table]\n"), 2, "NOMBRE"},
         {"column too short", Header + QStringLiteral("[table dao]\ncolumn = {dao.A} | A\n"), 3, "ancho"},
-        {"bad format", Header + QStringLiteral("[table dao]\ncolumn = {dao.A} | A | 3 | left | money\n"), 3, "money"},
-        {"bad option", Header + QStringLiteral("[table dao]\ncolumn = {dao.A} | A | 3 | left | text | bold\n"), 3, "bold"},
+        {"bad format", Header + QStringLiteral("[table dao]\ncolumn = {dao.A} | A | 3 | left | money\n"), 3,
+         "money"},
+        {"bad option",
+         Header + QStringLiteral("[table dao]\ncolumn = {dao.A} | A | 3 | left | text | bold\n"), 3, "bold"},
         {"field without bar", Header + QStringLiteral("[header]\nfield = Folio\n"), 3, "fórmula"},
         {"line without equals", Header + QStringLiteral("[header]\ntitle\n"), 3, "clave = valor"},
     };
@@ -79,7 +83,8 @@ TEST(ReportLayout, MistakesNameTheirLine)
             ASSERT_EQ(e.arguments().size(), 3) << c.name;
             EXPECT_EQ(e.arguments()[0], QStringLiteral("malo.rpt"));
             EXPECT_EQ(e.arguments()[1].toInt(), c.line) << c.name;
-            EXPECT_TRUE(e.arguments()[2].contains(QString::fromUtf8(c.says))) << c.name << ": " << e.arguments()[2].toStdString();
+            EXPECT_TRUE(e.arguments()[2].contains(QString::fromUtf8(c.says)))
+                << c.name << ": " << e.arguments()[2].toStdString();
         }
     }
 }
@@ -89,8 +94,10 @@ TEST(ReportFiles, EveryKindHasAShippedFileThatParses)
 {
     QStringList expected;
     for (int tipo = 1; tipo <= 19; ++tipo) {
-        if (tipo == 12) expected << clsDatosReporte::archivoDeTipo(12, 1) << clsDatosReporte::archivoDeTipo(12, 2);
-        else expected << clsDatosReporte::archivoDeTipo(tipo);
+        if (tipo == 12)
+            expected << clsDatosReporte::archivoDeTipo(12, 1) << clsDatosReporte::archivoDeTipo(12, 2);
+        else
+            expected << clsDatosReporte::archivoDeTipo(tipo);
     }
     EXPECT_EQ(expected.size(), 20);
     EXPECT_EQ(clsDatosReporte::archivoDeTipo(12, 3), QString());
@@ -134,7 +141,8 @@ TEST(ReportCellFormat, ValuesShowAsTheirFormatSays)
         {Value(QStringLiteral("#ERROR")), ReportFormat::Currency, false, "#ERROR"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ReportCellFormat::format(c.value, c.format, c.asDate), QString::fromUtf8(c.expected)) << c.expected;
+        EXPECT_EQ(ReportCellFormat::format(c.value, c.format, c.asDate), QString::fromUtf8(c.expected))
+            << c.expected;
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 void ReportPrintFixture::SetUp()
 {
     guiTestApp();
-    if (!havePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it";
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it";
     ConnectionInfo info;
     info.dataSource = folders.path(QStringLiteral("crib.db"));
     db = Database::open(info);
@@ -39,6 +40,7 @@ QString ReportPrintFixture::pdfText(const QString& path, bool keepLayout)
 RecordSet makeSet(const QList<Column>& columns, const QList<QList<Value>>& rows)
 {
     RecordSet set(columns);
-    for (const QList<Value>& row : rows) set.appendRow(std::vector<Value>(row.begin(), row.end()));
+    for (const QList<Value>& row : rows)
+        set.appendRow(std::vector<Value>(row.begin(), row.end()));
     return set;
 }

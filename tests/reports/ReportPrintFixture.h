@@ -25,6 +25,7 @@ protected:
     QString pdfPath(const QString& name) const { return folders.path(name + QStringLiteral(".pdf")); }
     // Scripts the next print choice as a PDF file at `path`.
     void answerPdf(const QString& path) { ui.answerPrint({PrintTarget::PdfFile, path}); }
+
 public:
     // The text of a PDF, pages separated by form feeds; empty when it cannot be read. `keepLayout` keeps
     // each printed line on one line of text. (The shell's printing tests read their PDFs with it too.)
@@ -32,7 +33,6 @@ public:
     static bool havePdfToText();
 
 protected:
-
     TestFolders folders;
     std::unique_ptr<Database> db;
     MessageCatalog catalog = MessageCatalog::builtIn();

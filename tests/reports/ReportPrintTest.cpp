@@ -39,34 +39,140 @@ RecordSet everyField()
     const auto t = ColumnType::Text;
     const auto i = ColumnType::Integer;
     const auto d = ColumnType::Decimal;
-    const QList<Column> columns = {
-        {"CLAVE_HERRAMIENTA", t, 0}, {"DESCRIPCION", t, 0},  {"UNIDAD", t, 0},        {"CLASIFICACION", i, 0},
-        {"LOCALIZACION", t, 0},      {"NOMBRE", t, 0},       {"PUESTO", t, 0},        {"DEPARTAMENTO", t, 0},
-        {"TELEFONO_DIRECTO", t, 0},  {"EXTENCION", t, 0},    {"CORREO_ELECTRONICO", t, 0},
-        {"ID_UNIDADES", i, 0},       {"ID_CLASIFICACIONES", i, 0},                    {"IMAGEN", ColumnType::Bytes, 0},
-        {"FORMATO", t, 0},           {"ANCHO", i, 0},        {"ALTO", i, 0},          {"ID_PAQUETE", i, 0},
-        {"PAQUETE", t, 0},           {"CANTIDAD", d, 0},     {"ID_MASTERMOVIMIENTO", i, 0},
-        {"FECHA", ColumnType::Date, 0},                      {"REFERENCIA", t, 0},    {"MONTO", d, 0},
-        {"UBICACION", t, 0},         {"BALANCE", d, 0},      {"EXISTENCIAS_ALMACEN", d, 0},
-        {"EXISTENCIAS_RESGUARDO", d, 0},                     {"EXISTENCIAS_TOTALES", d, 0},
-        {"PRECIO", d, 0},            {"DOCUMENTO", i, 0},    {"EMPLEADO", t, 0},      {"FECHA_LIMITE", ColumnType::Date, 0},
-        {"ESTATUS", i, 0},           {"TIPO", i, 0},         {"CANTIDAD_RESGUARDO", d, 0},
-        {"CANTIDAD_DEVOLUCION", d, 0},                       {"CANTIDAD_DEVUELTA", d, 0},
-        {"SERIE", t, 0},             {"PARTIDA", t, 0},      {"COSTO", d, 0},         {"SUBTOTAL", d, 0},
-        {"CANTIDAD_ENTRADA", d, 0},  {"CANTIDAD_SALIDA", d, 0}};
+    const QList<Column> columns = {{"CLAVE_HERRAMIENTA", t, 0},
+                                   {"DESCRIPCION", t, 0},
+                                   {"UNIDAD", t, 0},
+                                   {"CLASIFICACION", i, 0},
+                                   {"LOCALIZACION", t, 0},
+                                   {"NOMBRE", t, 0},
+                                   {"PUESTO", t, 0},
+                                   {"DEPARTAMENTO", t, 0},
+                                   {"TELEFONO_DIRECTO", t, 0},
+                                   {"EXTENCION", t, 0},
+                                   {"CORREO_ELECTRONICO", t, 0},
+                                   {"ID_UNIDADES", i, 0},
+                                   {"ID_CLASIFICACIONES", i, 0},
+                                   {"IMAGEN", ColumnType::Bytes, 0},
+                                   {"FORMATO", t, 0},
+                                   {"ANCHO", i, 0},
+                                   {"ALTO", i, 0},
+                                   {"ID_PAQUETE", i, 0},
+                                   {"PAQUETE", t, 0},
+                                   {"CANTIDAD", d, 0},
+                                   {"ID_MASTERMOVIMIENTO", i, 0},
+                                   {"FECHA", ColumnType::Date, 0},
+                                   {"REFERENCIA", t, 0},
+                                   {"MONTO", d, 0},
+                                   {"UBICACION", t, 0},
+                                   {"BALANCE", d, 0},
+                                   {"EXISTENCIAS_ALMACEN", d, 0},
+                                   {"EXISTENCIAS_RESGUARDO", d, 0},
+                                   {"EXISTENCIAS_TOTALES", d, 0},
+                                   {"PRECIO", d, 0},
+                                   {"DOCUMENTO", i, 0},
+                                   {"EMPLEADO", t, 0},
+                                   {"FECHA_LIMITE", ColumnType::Date, 0},
+                                   {"ESTATUS", i, 0},
+                                   {"TIPO", i, 0},
+                                   {"CANTIDAD_RESGUARDO", d, 0},
+                                   {"CANTIDAD_DEVOLUCION", d, 0},
+                                   {"CANTIDAD_DEVUELTA", d, 0},
+                                   {"SERIE", t, 0},
+                                   {"PARTIDA", t, 0},
+                                   {"COSTO", d, 0},
+                                   {"SUBTOTAL", d, 0},
+                                   {"CANTIDAD_ENTRADA", d, 0},
+                                   {"CANTIDAD_SALIDA", d, 0}};
     const auto n = [](int units) { return Value(Decimal4::fromInt(units)); };
     const QByteArray png = smallPng();
-    return makeSet(columns,
-                   {{"T-001", "Llave Stillson", "Pieza", qint64(1), "Anaquel A", "Ana Ruiz", "Mecánica", "Mantenimiento",
-                     "555-0101", "12", "ana@taller.mx", qint64(1), qint64(1), png, "png", qint64(8), qint64(8), qint64(1),
-                     "Caja mecánica", n(2), qint64(101), QDate(2024, 3, 5), "OC-77", n(1500), "Ana Ruiz", n(2), n(5), n(2),
-                     n(7), n(300), qint64(15), "Ana Ruiz", QDate(2024, 4, 1), qint64(1), qint64(1), n(2), n(0), n(0),
-                     "SN-4471", "1", n(300), n(600), n(5), n(0)},
-                    {"T-002", "Taladro percutor", "Pieza", qint64(2), "Anaquel B", "Luis Mora", "Eléctrico", "Obras",
-                     "555-0102", "14", "luis@taller.mx", qint64(2), qint64(2), png, "png", qint64(8), qint64(8), qint64(1),
-                     "Caja mecánica", n(1), qint64(102), QDate(2024, 3, 6), "OC-78", n(2500), "Luis Mora", n(1), n(3), n(1),
-                     n(4), n(500), qint64(16), "Luis Mora", QDate(2024, 4, 2), qint64(3), qint64(2), n(0), n(1), n(1),
-                     "SN-9902", "2", n(500), n(500), n(0), n(2)}});
+    return makeSet(columns, {{"T-001",
+                              "Llave Stillson",
+                              "Pieza",
+                              qint64(1),
+                              "Anaquel A",
+                              "Ana Ruiz",
+                              "Mecánica",
+                              "Mantenimiento",
+                              "555-0101",
+                              "12",
+                              "ana@taller.mx",
+                              qint64(1),
+                              qint64(1),
+                              png,
+                              "png",
+                              qint64(8),
+                              qint64(8),
+                              qint64(1),
+                              "Caja mecánica",
+                              n(2),
+                              qint64(101),
+                              QDate(2024, 3, 5),
+                              "OC-77",
+                              n(1500),
+                              "Ana Ruiz",
+                              n(2),
+                              n(5),
+                              n(2),
+                              n(7),
+                              n(300),
+                              qint64(15),
+                              "Ana Ruiz",
+                              QDate(2024, 4, 1),
+                              qint64(1),
+                              qint64(1),
+                              n(2),
+                              n(0),
+                              n(0),
+                              "SN-4471",
+                              "1",
+                              n(300),
+                              n(600),
+                              n(5),
+                              n(0)},
+                             {"T-002",
+                              "Taladro percutor",
+                              "Pieza",
+                              qint64(2),
+                              "Anaquel B",
+                              "Luis Mora",
+                              "Eléctrico",
+                              "Obras",
+                              "555-0102",
+                              "14",
+                              "luis@taller.mx",
+                              qint64(2),
+                              qint64(2),
+                              png,
+                              "png",
+                              qint64(8),
+                              qint64(8),
+                              qint64(1),
+                              "Caja mecánica",
+                              n(1),
+                              qint64(102),
+                              QDate(2024, 3, 6),
+                              "OC-78",
+                              n(2500),
+                              "Luis Mora",
+                              n(1),
+                              n(3),
+                              n(1),
+                              n(4),
+                              n(500),
+                              qint64(16),
+                              "Luis Mora",
+                              QDate(2024, 4, 2),
+                              qint64(3),
+                              qint64(2),
+                              n(0),
+                              n(1),
+                              n(1),
+                              "SN-9902",
+                              "2",
+                              n(500),
+                              n(500),
+                              n(0),
+                              n(2)}});
 }
 
 // Rows with every field of everyField(): the values given, NULL elsewhere.
@@ -76,13 +182,15 @@ RecordSet rowsOf(const QList<QHash<QString, Value>>& rows)
     RecordSet set(columns);
     for (const auto& row : rows) {
         std::vector<Value> values;
-        for (const Column& c : columns) values.push_back(row.value(c.name));
+        for (const Column& c : columns)
+            values.push_back(row.value(c.name));
         set.appendRow(std::move(values));
     }
     return set;
 }
 
-const QString Estado = QStringLiteral("IF {dao.ESTATUS} = 1 then 'Vigente' else IF {dao.ESTATUS} = 3 then 'Devuelto'");
+const QString Estado =
+    QStringLiteral("IF {dao.ESTATUS} = 1 then 'Vigente' else IF {dao.ESTATUS} = 3 then 'Devuelto'");
 
 struct KindCase
 {
@@ -106,33 +214,57 @@ protected:
 TEST_F(ReportPrintTest, EveryKindPrintsItsTitleCaptionsRowsAndValues)
 {
     const QList<KindCase> cases = {
-        {1, {}, {"Catálogo de herramientas", "Clave", "Clasificación", "T-001", "Taladro percutor", "Anaquel B", "Registros: 2"}},
+        {1,
+         {},
+         {"Catálogo de herramientas", "Clave", "Clasificación", "T-001", "Taladro percutor", "Anaquel B",
+          "Registros: 2"}},
         {2, {}, {"Catálogo de empleados", "Correo electrónico", "Ana Ruiz", "555-0102", "luis@taller.mx"}},
         {3, {}, {"Catálogo de unidades", "Unidad", "Taladro percutor"}},
         {4, {}, {"Catálogo de clasificaciones", "Clasificación", "Llave Stillson"}},
         {5, {}, {"Catálogo de imágenes", "Imagen ancha", "Herramienta o empleado", "PNG"}},
         {6, {}, {"Paquetes de herramientas", "Paquete: Caja mecánica", "T-002", "Cantidad"}},
-        {7, {}, {"Entradas al almacén", "Importe", "05/03/2024", "OC-78", "$1,500.00", "Total de entradas", "$4,000.00"}},
+        {7,
+         {},
+         {"Entradas al almacén", "Importe", "05/03/2024", "OC-78", "$1,500.00", "Total de entradas",
+          "$4,000.00"}},
         {8, {}, {"Salidas del almacén", "Concepto", "101", "OC-77"}},
-        {9, {}, {"Existencias valuadas", "Resguardo", "Costo unitario", "$300.00", "Total valuado", "$4,000.00"}},
-        {10, {}, {"Existencias por empleado", "Empleado: Ana Ruiz", "Empleado: Luis Mora", "Total en resguardo"}},
-        {11, {Value(Estado)}, {"Resguardos de herramientas", "Fecha límite", "01/04/2024", "Vigente", "Devuelto"}},
-        {12, {qint64(1), "Ana Ruiz", "Mantenimiento", "555-0101", "12", "ana@taller.mx", Value(Estado)},
-         {"Historial del empleado", "Mantenimiento", "555-0101", "ana@taller.mx", "Resguardo", "Devolución", "SN-4471"}},
-        {12, {qint64(2), "T-001", "Llave Stillson", "Pieza", Value(Estado)},
+        {9,
+         {},
+         {"Existencias valuadas", "Resguardo", "Costo unitario", "$300.00", "Total valuado", "$4,000.00"}},
+        {10,
+         {},
+         {"Existencias por empleado", "Empleado: Ana Ruiz", "Empleado: Luis Mora", "Total en resguardo"}},
+        {11,
+         {Value(Estado)},
+         {"Resguardos de herramientas", "Fecha límite", "01/04/2024", "Vigente", "Devuelto"}},
+        {12,
+         {qint64(1), "Ana Ruiz", "Mantenimiento", "555-0101", "12", "ana@taller.mx", Value(Estado)},
+         {"Historial del empleado", "Mantenimiento", "555-0101", "ana@taller.mx", "Resguardo", "Devolución",
+          "SN-4471"}},
+        {12,
+         {qint64(2), "T-001", "Llave Stillson", "Pieza", Value(Estado)},
          {"Historial de la herramienta", "Llave Stillson", "Movimiento", "Luis Mora", "Vigente"}},
-        {13, {"1.- Compra", "OC-77", "05/03/2024", " 101 "},
-         {"Movimiento de almacén", "1.- Compra", "OC-77", "101", "Total del documento", "$1,100.00", "Elaboró"}},
-        {14, {"15", " Vigente ", "05/03/2024", " Ana Ruiz ", "OT-9", " ana@taller.mx ", Value(Estado)},
+        {13,
+         {"1.- Compra", "OC-77", "05/03/2024", " 101 "},
+         {"Movimiento de almacén", "1.- Compra", "OC-77", "101", "Total del documento", "$1,100.00",
+          "Elaboró"}},
+        {14,
+         {"15", " Vigente ", "05/03/2024", " Ana Ruiz ", "OT-9", " ana@taller.mx ", Value(Estado)},
          {"Documento de resguardo", "Pendiente", "OT-9", "SN-9902", "Almacenista"}},
-        {15, {"T-001", " Llave Stillson ", "Pieza"}, {"Resguardos de la herramienta", "Llave Stillson", "Fecha límite", "02/04/2024"}},
-        {16, {" T-001 ", "Llave Stillson", "Pieza", "Manual", "3"},
+        {15,
+         {"T-001", " Llave Stillson ", "Pieza"},
+         {"Resguardos de la herramienta", "Llave Stillson", "Fecha límite", "02/04/2024"}},
+        {16,
+         {" T-001 ", "Llave Stillson", "Pieza", "Manual", "3"},
          {"Kárdex de la herramienta", "Existencia actual", "Saldo", "Totales", "Manual"}},
         {17, {{}, {}, {}, {}, Value(Estado)}, {"Devoluciones de herramientas", "Vigente", "Luis Mora"}},
-        {18, {"15", "05/03/2024", "Ana Ruiz", "OT-9", "ana@taller.mx", Value(Estado), " Luis Pérez ", "Entregar el viernes"},
-         {"Recibo de resguardo de herramientas", "Folio", "OT-9", "Luis Pérez", "Entregar el viernes", "Recibe (empleado)",
-          "Total de piezas"}},
-        {19, {"16", "06/03/2024", "Ana Ruiz", "", "ana@taller.mx", Value(Estado), "Luis Pérez", ""},
+        {18,
+         {"15", "05/03/2024", "Ana Ruiz", "OT-9", "ana@taller.mx", Value(Estado), " Luis Pérez ",
+          "Entregar el viernes"},
+         {"Recibo de resguardo de herramientas", "Folio", "OT-9", "Luis Pérez", "Entregar el viernes",
+          "Recibe (empleado)", "Total de piezas"}},
+        {19,
+         {"16", "06/03/2024", "Ana Ruiz", "", "ana@taller.mx", Value(Estado), "Luis Pérez", ""},
          {"Recibo de devolución de herramientas", "Recibe (almacenista)", "Devuelto", "SN-9902"}},
     };
     const RecordSet data = everyField();
@@ -140,8 +272,10 @@ TEST_F(ReportPrintTest, EveryKindPrintsItsTitleCaptionsRowsAndValues)
     for (const KindCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("kind %1").arg(c.kind).toStdString());
         const QString text = print(c.kind, data, c.params, QStringLiteral("case%1").arg(++n));
-        for (const QString& s : c.expected + QStringList{"Talleres Rivera", "Almacén de herramientas", "Página 1 de 1"})
-            EXPECT_TRUE(text.contains(s)) << "missing \"" << s.toStdString() << "\" in:\n" << text.toStdString();
+        for (const QString& s :
+             c.expected + QStringList{"Talleres Rivera", "Almacén de herramientas", "Página 1 de 1"})
+            EXPECT_TRUE(text.contains(s)) << "missing \"" << s.toStdString() << "\" in:\n"
+                                          << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("#ERROR"))) << text.toStdString();
     }
     EXPECT_TRUE(ui.openedUrls().isEmpty());
@@ -151,16 +285,18 @@ TEST_F(ReportPrintTest, EveryKindPrintsItsTitleCaptionsRowsAndValues)
 TEST_F(ReportPrintTest, KardexRunsItsBalance)
 {
     const auto n = [](int units) { return Value(Decimal4::fromInt(units)); };
-    const RecordSet kardex =
-        rowsOf({{{"ID_MASTERMOVIMIENTO", qint64(7001)}, {"CANTIDAD_ENTRADA", n(10)}, {"CANTIDAD_SALIDA", n(0)}},
-                {{"ID_MASTERMOVIMIENTO", qint64(7002)}, {"CANTIDAD_ENTRADA", n(0)}, {"CANTIDAD_SALIDA", n(4)}},
-                {{"ID_MASTERMOVIMIENTO", qint64(7003)}, {"CANTIDAD_ENTRADA", n(3)}, {"CANTIDAD_SALIDA", n(0)}}});
+    const RecordSet kardex = rowsOf(
+        {{{"ID_MASTERMOVIMIENTO", qint64(7001)}, {"CANTIDAD_ENTRADA", n(10)}, {"CANTIDAD_SALIDA", n(0)}},
+         {{"ID_MASTERMOVIMIENTO", qint64(7002)}, {"CANTIDAD_ENTRADA", n(0)}, {"CANTIDAD_SALIDA", n(4)}},
+         {{"ID_MASTERMOVIMIENTO", qint64(7003)}, {"CANTIDAD_ENTRADA", n(3)}, {"CANTIDAD_SALIDA", n(0)}}});
     answerPdf(pdfPath(QStringLiteral("kardex")));
-    EXPECT_TRUE(modReportes::ImprimeReporte(services(), 16, &kardex, false, 0, {}, {}, {}, {"T-1", "Llave", "Pieza", "Manual", "9"}));
+    EXPECT_TRUE(modReportes::ImprimeReporte(services(), 16, &kardex, false, 0, {}, {}, {},
+                                            {"T-1", "Llave", "Pieza", "Manual", "9"}));
     QString body;
-    for (const QString& line : pdfText(pdfPath(QStringLiteral("kardex")), true).split(u'\n')) body += line.simplified() + u'|';
-    EXPECT_TRUE(body.contains(QStringLiteral("|7001 10 10|")) && body.contains(QStringLiteral("|7002 4 6|")) &&
-                body.contains(QStringLiteral("|7003 3 9|")))
+    for (const QString& line : pdfText(pdfPath(QStringLiteral("kardex")), true).split(u'\n'))
+        body += line.simplified() + u'|';
+    EXPECT_TRUE(body.contains(QStringLiteral("|7001 10 10|")) &&
+                body.contains(QStringLiteral("|7002 4 6|")) && body.contains(QStringLiteral("|7003 3 9|")))
         << body.toStdString();
 }
 
@@ -203,7 +339,8 @@ TEST_F(ReportPrintTest, HistoryWithAFirstParameterOtherThanOneOrTwoHasNoFile)
 // the next print of kind 11, not on another kind.
 TEST_F(ReportPrintTest, IsoKeyChangedInThePreviewIsKeptForItsKindOnly)
 {
-    clsSrvConfiguracion(*db).Escribe(SeccionConfig::General, QStringLiteral("ClaveISO_11"), QStringLiteral("FO-ALM-01"));
+    clsSrvConfiguracion(*db).Escribe(SeccionConfig::General, QStringLiteral("ClaveISO_11"),
+                                     QStringLiteral("FO-ALM-01"));
     const RecordSet data = everyField();
     ui.answerPrint({PrintTarget::Preview, {}});
     int pagesShown = 0;
@@ -218,9 +355,11 @@ TEST_F(ReportPrintTest, IsoKeyChangedInThePreviewIsKeptForItsKindOnly)
     EXPECT_EQ(pagesShown, 1);
     clsSrvConfiguracion config(*db);
     config.Refresca();
-    EXPECT_EQ(config.Lee(SeccionConfig::General, QStringLiteral("ClaveISO_11")), QStringLiteral("FO-ALM-07 Rev. 2"));
+    EXPECT_EQ(config.Lee(SeccionConfig::General, QStringLiteral("ClaveISO_11")),
+              QStringLiteral("FO-ALM-07 Rev. 2"));
 
-    EXPECT_TRUE(print(11, data, {Value(Estado)}, QStringLiteral("again")).contains(QStringLiteral("FO-ALM-07 Rev. 2")));
+    EXPECT_TRUE(print(11, data, {Value(Estado)}, QStringLiteral("again"))
+                    .contains(QStringLiteral("FO-ALM-07 Rev. 2")));
     EXPECT_FALSE(print(17, data, {{}, {}, {}, {}, Value(Estado)}).contains(QStringLiteral("FO-ALM")));
 }
 
@@ -309,7 +448,8 @@ TEST_F(ReportPrintTest, PreviewButtonsSaveAPdfAndPrintThroughTheUiPort)
     EXPECT_TRUE(modReportes::ImprimeReporte(services(), 3, &data));
     for (const QString& path : {saved, printed}) {
         const QString text = pdfText(path);
-        EXPECT_TRUE(text.contains(QStringLiteral("Catálogo de unidades"))) << path.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Catálogo de unidades"))) << path.toStdString() << "\n"
+                                                                           << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1"))) << path.toStdString();
     }
     EXPECT_EQ(QFileInfo(saved).absoluteDir().entryList({QStringLiteral("*.pdf")}).size(), 2);
@@ -332,7 +472,8 @@ TEST_F(ReportPrintTest, EmailStartsAMessageWithTheReport)
 {
     const RecordSet data = everyField();
     EXPECT_TRUE(modReportes::ImprimeReporte(services(), 3, &data, false, 0, QStringLiteral("jefe@taller.mx"),
-                                            QStringLiteral("Unidades"), QStringLiteral("Adjunto el catálogo")));
+                                            QStringLiteral("Unidades"),
+                                            QStringLiteral("Adjunto el catálogo")));
     ASSERT_EQ(ui.openedUrls().size(), 1);
     const QString url = ui.openedUrls()[0].toString(QUrl::FullyDecoded);
     EXPECT_TRUE(url.startsWith(QStringLiteral("mailto:jefe@taller.mx"))) << url.toStdString();

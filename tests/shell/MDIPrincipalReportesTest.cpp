@@ -41,17 +41,25 @@ protected:
         SchemaMigrator::upgrade(*f.db, QStringLiteral("main"));
         f.state.company.Nombre = QStringLiteral("Talleres Rivera");
         QDir().mkpath(f.state.folders.reports);
-        window = std::make_unique<MDIPrincipal>(MDIPrincipal::Entorno{
-            f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens, [this] { return f.db.get(); }, {}});
+        window = std::make_unique<MDIPrincipal>(MDIPrincipal::Entorno{f.state,
+                                                                      *f.settings,
+                                                                      *f.messages,
+                                                                      f.ui,
+                                                                      *f.permisos,
+                                                                      f.dialogs,
+                                                                      screens,
+                                                                      [this] { return f.db.get(); },
+                                                                      {}});
         window->InitializeMDIForm();
         window->IniciaMDIForm();
     }
 
     void herramienta(const char* clave, const char* descripcion, const char* localizacion)
     {
-        const qint64 pieza = f.db->scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = 'Pieza'"),
-                                          {}, ColumnType::Integer)
-                                 .toInt64();
+        const qint64 pieza =
+            f.db->scalar(QStringLiteral("SELECT ID_UNIDADES FROM CatUnidades WHERE DESCRIPCION = 'Pieza'"),
+                         {}, ColumnType::Integer)
+                .toInt64();
         RecordSet r({{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 255},
                      {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},
                      {QStringLiteral("ID_UNIDAD"), ColumnType::Integer, 0},
@@ -72,11 +80,13 @@ protected:
     // A catalogue report of `module` over the tools, with its own report file.
     void catalogueReport(int tipo, int module, const QString& descripcion)
     {
-        f.db->execute(QStringLiteral("INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, TABLAREPORTE, "
-                                     "SENTENCIA_SQL, SENTENCIA_SQL_SORT, SUBREPORTE, MODULO) VALUES (?, 1, 'Ubicaciones.rpt', "
-                                     "?, 'Herramientas', 'SELECT CLAVE_HERRAMIENTA, LOCALIZACION FROM CatHerramientas', "
-                                     "'LOCALIZACION', 'Herramientas', ?)"),
-                      {qint64(tipo), descripcion, qint64(module)});
+        f.db->execute(
+            QStringLiteral(
+                "INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, TABLAREPORTE, "
+                "SENTENCIA_SQL, SENTENCIA_SQL_SORT, SUBREPORTE, MODULO) VALUES (?, 1, 'Ubicaciones.rpt', "
+                "?, 'Herramientas', 'SELECT CLAVE_HERRAMIENTA, LOCALIZACION FROM CatHerramientas', "
+                "'LOCALIZACION', 'Herramientas', ?)"),
+            {qint64(tipo), descripcion, qint64(module)});
         QFile file(QDir(f.state.folders.reports).filePath(QStringLiteral("Ubicaciones.rpt")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("toolcrib-report 1\n[header]\ntitle = Herramientas por ubicación\n"
@@ -88,7 +98,8 @@ protected:
     QStringList menuTexts() const
     {
         QStringList texts;
-        for (QAction* a : window->reportsMenu()->actions()) texts << a->text();
+        for (QAction* a : window->reportsMenu()->actions())
+            texts << a->text();
         return texts;
     }
 
@@ -131,7 +142,8 @@ TEST_F(MDIPrincipalReportesTest, ReportsMenuFollowsTheOpenModuleAndPrintsTheChos
     window->reportsMenu()->actions()[0]->trigger();
     const QString text = ReportPrintFixture::pdfText(path, true);
     EXPECT_TRUE(text.contains(QStringLiteral("Herramientas por ubicación"))) << text.toStdString();
-    EXPECT_LT(text.indexOf(QStringLiteral("Anaquel A")), text.indexOf(QStringLiteral("Gaveta 3"))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Anaquel A")), text.indexOf(QStringLiteral("Gaveta 3")))
+        << text.toStdString();
     EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
 }
 

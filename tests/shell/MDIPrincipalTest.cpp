@@ -48,8 +48,9 @@ class MDIPrincipalTest : public ::testing::Test
 protected:
     MDIPrincipal::Entorno entorno()
     {
-        return {f.state, *f.settings, *f.messages, f.ui, *f.permisos, f.dialogs, screens,
-                [this] { return f.db.get(); }, {}};
+        return {f.state,     *f.settings, *f.messages, f.ui,
+                *f.permisos, f.dialogs,   screens,     [this] { return f.db.get(); },
+                {}};
     }
     void SetUp() override
     {
@@ -67,19 +68,23 @@ protected:
 TEST_F(MDIPrincipalTest, EveryMenuCommandAndButtonExists)
 {
     const QStringList ids = {
-        "ID_MnuProgramas", "ID_MnuGrpCatalogos", "ID_MnuCatHerr",     "ID_MnuCatEmpl",       "ID_MnuCatAux",
-        "ID_MnuGrpHerr",   "ID_MnuMovimientos",  "ID_ExistValu",      "ID_ExistEmpl",        "ID_MnuResguardo",
-        "ID_MnuHistoriales", "ID_Mnucfg",        "ID_MnuImprimir",    "ID_MnuSalir",         "ID_MnuEditar",
-        "ID_MnuAgregar",   "ID_MnuModificar",    "ID_MnuEliminar",    "ID_MnuConsultar",     "ID_Undo",
-        "ID_MnuBuscar",    "ID_MnuFiltrar",      "ID_MnuActivarfiltro", "ID_MnuVerImagen",   "ID_MnuNota",
-        "ID_Serie",        "ID_EnviaMail",       "ID_MnuVer",         "ID_MnuListBar",       "ID_MnuEstatusBar",
-        "ID_MnuReportes",  "ID_MnuUtilerias",    "ID_MnuDB",          "ID_MnuUsuariosInv",   "ID_MnuRefresca",
-        "ID_MnuOpciones",  "ID_MnuLigaConQZ",    "ID_MnuAyuda",       "ID_MnuCursoEnVideo",  "ID_MnuAcercaDe",
-        "ID_BTNREFRESCA",  "ID_BTNUSUARIO",      "ID_BTNCONEXION",    "ID_BTNOPCIONES",      "ID_RESGHERR",
-        "ID_DEVHERR"};
-    for (const QString& id : ids) EXPECT_NE(window->command(id), nullptr) << id.toStdString();
+        "ID_MnuProgramas", "ID_MnuGrpCatalogos", "ID_MnuCatHerr",       "ID_MnuCatEmpl",
+        "ID_MnuCatAux",    "ID_MnuGrpHerr",      "ID_MnuMovimientos",   "ID_ExistValu",
+        "ID_ExistEmpl",    "ID_MnuResguardo",    "ID_MnuHistoriales",   "ID_Mnucfg",
+        "ID_MnuImprimir",  "ID_MnuSalir",        "ID_MnuEditar",        "ID_MnuAgregar",
+        "ID_MnuModificar", "ID_MnuEliminar",     "ID_MnuConsultar",     "ID_Undo",
+        "ID_MnuBuscar",    "ID_MnuFiltrar",      "ID_MnuActivarfiltro", "ID_MnuVerImagen",
+        "ID_MnuNota",      "ID_Serie",           "ID_EnviaMail",        "ID_MnuVer",
+        "ID_MnuListBar",   "ID_MnuEstatusBar",   "ID_MnuReportes",      "ID_MnuUtilerias",
+        "ID_MnuDB",        "ID_MnuUsuariosInv",  "ID_MnuRefresca",      "ID_MnuOpciones",
+        "ID_MnuLigaConQZ", "ID_MnuAyuda",        "ID_MnuCursoEnVideo",  "ID_MnuAcercaDe",
+        "ID_BTNREFRESCA",  "ID_BTNUSUARIO",      "ID_BTNCONEXION",      "ID_BTNOPCIONES",
+        "ID_RESGHERR",     "ID_DEVHERR"};
+    for (const QString& id : ids)
+        EXPECT_NE(window->command(id), nullptr) << id.toStdString();
     EXPECT_EQ(window->command(QStringLiteral("ID_MnuAgregar"))->text(), QStringLiteral("&Agregar"));
-    EXPECT_EQ(window->command(QStringLiteral("id_mnuagregar")), window->command(QStringLiteral("ID_MNUAGREGAR")));
+    EXPECT_EQ(window->command(QStringLiteral("id_mnuagregar")),
+              window->command(QStringLiteral("ID_MNUAGREGAR")));
     EXPECT_EQ(window->command(QStringLiteral("ID_MnuAgregar"))->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(window->command(QStringLiteral("ID_MnuEliminar"))->shortcut(), QKeySequence(Qt::Key_F8));
     EXPECT_EQ(window->listBarItems(QStringLiteral("CATALOGOS")),
@@ -111,8 +116,8 @@ TEST_F(MDIPrincipalTest, TheModuleAlreadyOpenIsNotOpenedAgain)
 TEST_F(MDIPrincipalTest, CommandsOpenTheirModules)
 {
     const std::pair<const char*, int> routes[] = {
-        {"ID_MnuCatHerr", 1},      {"ID_MnuCatEmpl", 2},  {"ID_MnuCatAux", 3},  {"ID_MnuMovimientos", 8},
-        {"ID_MnuResguardo", 9},    {"ID_MnuHistoriales", 13}, {"ID_ExistValu", 15}, {"ID_ExistEmpl", 16}};
+        {"ID_MnuCatHerr", 1},   {"ID_MnuCatEmpl", 2},      {"ID_MnuCatAux", 3},  {"ID_MnuMovimientos", 8},
+        {"ID_MnuResguardo", 9}, {"ID_MnuHistoriales", 13}, {"ID_ExistValu", 15}, {"ID_ExistEmpl", 16}};
     for (const auto& [id, module] : routes) {
         window->EjecutaComando(QString::fromLatin1(id));
         EXPECT_EQ(f.state.currentModule, module) << id;
@@ -146,7 +151,8 @@ TEST_F(MDIPrincipalTest, DataCommandsAreHandedToTheScreenByNumber)
         {"ID_MnuBuscar", 4},  {"ID_MnuFiltrar", 5},   {"ID_MnuImprimir", 6}, {"ID_MnuVerImagen", 7},
         {"ID_MnuNota", 9},    {"ID_RESGHERR", 26},    {"ID_DEVHERR", 27},    {"ID_Serie", 31},
         {"ID_Undo", 36}};
-    for (const auto& [id, code] : routes) window->EjecutaComando(QString::fromLatin1(id)); // no screen: nothing
+    for (const auto& [id, code] : routes)
+        window->EjecutaComando(QString::fromLatin1(id)); // no screen: nothing
     window->openModule(1);
     for (const auto& [id, code] : routes) {
         window->EjecutaComando(QString::fromLatin1(id));
@@ -259,8 +265,11 @@ TEST_F(MDIPrincipalTest, StatusBarShowsCompanyConnectionUserAndLog)
     EXPECT_FALSE(window->statusPanel(4)->isVisibleTo(window.get()));
 
     QStringList clicked;
-    window->setAcciones({[&] { clicked << "reconecta"; }, [&] { clicked << "usuario"; }, [&] { clicked << "acceso"; },
-                         [&] { clicked << "info"; }, {}});
+    window->setAcciones({[&] { clicked << "reconecta"; },
+                         [&] { clicked << "usuario"; },
+                         [&] { clicked << "acceso"; },
+                         [&] { clicked << "info"; },
+                         {}});
     window->clickStatusPanel(2, Qt::LeftButton);
     window->clickStatusPanel(2, Qt::RightButton);
     window->clickStatusPanel(3, Qt::LeftButton);

@@ -24,8 +24,9 @@ namespace {
 class SelectorTest : public ::testing::Test
 {
 protected:
-    SelectorTest() : catalog(MessageCatalog::builtIn()), messages(catalog, ui, folders.errorLog()),
-                     settings(folders.settingsFile())
+    SelectorTest()
+        : catalog(MessageCatalog::builtIn()), messages(catalog, ui, folders.errorLog()),
+          settings(folders.settingsFile())
     {
         guiTestApp();
     }
@@ -51,15 +52,18 @@ TEST_F(SelectorTest, KnownDatabasesAreKeptMostRecentFirstWithoutPasswords)
 {
     for (int i = 0; i < KnownDatabases::MaxEntries + 2; ++i)
         KnownDatabases::remember(settings, {3, QStringLiteral("/datos/base%1.db").arg(i), {}, {}});
-    KnownDatabases::remember(settings, {1, QStringLiteral("servidor:5433"), QStringLiteral("taller"), QStringLiteral("ana")});
-    KnownDatabases::remember(settings, {3, QStringLiteral("/datos/base5.db"), {}, {}}); // again: moves to the front
+    KnownDatabases::remember(
+        settings, {1, QStringLiteral("servidor:5433"), QStringLiteral("taller"), QStringLiteral("ana")});
+    KnownDatabases::remember(settings,
+                             {3, QStringLiteral("/datos/base5.db"), {}, {}}); // again: moves to the front
     const QList<KnownDatabase> known = KnownDatabases::read(settings);
     ASSERT_EQ(known.size(), KnownDatabases::MaxEntries);
     EXPECT_EQ(known[0].dataSource, QStringLiteral("/datos/base5.db"));
     EXPECT_EQ(known[1].description(), QStringLiteral("ana@servidor:5433/taller"));
     EXPECT_EQ(known[2].dataSource, QStringLiteral("/datos/base11.db"));
     int copies = 0;
-    for (const KnownDatabase& k : known) copies += k.dataSource == QLatin1String("/datos/base5.db");
+    for (const KnownDatabase& k : known)
+        copies += k.dataSource == QLatin1String("/datos/base5.db");
     EXPECT_EQ(copies, 1);
 
     KnownDatabases::forget(settings, known[1]);
@@ -80,13 +84,23 @@ TEST_F(SelectorTest, ChecksTheFieldsBeforeOpening)
         const char* message;
     };
     const Case cases[] = {
-        {"open without a path", [](clsSelectorConexion& c) { c.openFileButton()->setChecked(true); c.pathEdit()->clear(); },
+        {"open without a path",
+         [](clsSelectorConexion& c) {
+             c.openFileButton()->setChecked(true);
+             c.pathEdit()->clear();
+         },
          "Escriba la ruta"},
         {"open a missing file",
-         [&](clsSelectorConexion& c) { c.openFileButton()->setChecked(true); c.pathEdit()->setText(path("no.db")); },
+         [&](clsSelectorConexion& c) {
+             c.openFileButton()->setChecked(true);
+             c.pathEdit()->setText(path("no.db"));
+         },
          "no existe"},
         {"create over an existing file",
-         [&](clsSelectorConexion& c) { c.newFileButton()->setChecked(true); c.pathEdit()->setText(existing.fileName()); },
+         [&](clsSelectorConexion& c) {
+             c.newFileButton()->setChecked(true);
+             c.pathEdit()->setText(existing.fileName());
+         },
          "Ya existe"},
         {"passwords that differ",
          [&](clsSelectorConexion& c) {
@@ -96,7 +110,12 @@ TEST_F(SelectorTest, ChecksTheFieldsBeforeOpening)
              c.confirmEdit()->setText(QStringLiteral("dos"));
          },
          "no coinciden"},
-        {"server without a database", [](clsSelectorConexion& c) { c.serverButton()->setChecked(true); c.hostEdit()->setText("srv"); c.userEdit()->setText("ana"); },
+        {"server without a database",
+         [](clsSelectorConexion& c) {
+             c.serverButton()->setChecked(true);
+             c.hostEdit()->setText("srv");
+             c.userEdit()->setText("ana");
+         },
          "Escriba el servidor"},
     };
     for (const Case& c : cases) {
@@ -155,7 +174,8 @@ TEST_F(SelectorTest, ServerFieldsMakeTheDataSourceAndAKnownServerFillsThemBack)
     EXPECT_EQ(opened[0].catalog, QStringLiteral("taller"));
     EXPECT_EQ(opened[0].user, QStringLiteral("ana"));
 
-    KnownDatabases::remember(settings, {1, QStringLiteral("srv:5433"), QStringLiteral("taller"), QStringLiteral("ana")});
+    KnownDatabases::remember(
+        settings, {1, QStringLiteral("srv:5433"), QStringLiteral("taller"), QStringLiteral("ana")});
     auto again = chooser();
     EXPECT_TRUE(again->serverButton()->isChecked());
     EXPECT_EQ(again->hostEdit()->text(), QStringLiteral("srv"));
@@ -167,7 +187,8 @@ TEST_F(SelectorTest, ANewFileGoesToTheDataFolderByDefault)
 {
     auto dialog = chooser(); // no known databases: a new file is proposed
     EXPECT_TRUE(dialog->newFileButton()->isChecked());
-    EXPECT_EQ(QFileInfo(dialog->pathEdit()->text()).absolutePath(), QFileInfo(folders.folders().data).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(dialog->pathEdit()->text()).absolutePath(),
+              QFileInfo(folders.folders().data).absoluteFilePath());
     QDir().mkpath(folders.folders().data);
     QFile taken(dialog->defaultNewFile());
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));

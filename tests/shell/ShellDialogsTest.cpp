@@ -1,7 +1,7 @@
 // The production Dialogs: the tool chooser opened for another subsystem's screen answers the id chosen,
 // -1 when cancelled, and leaves the caller's rows as they were.
-#include "ListScreenFixture.h"
 #include "ShellDialogs.h"
+#include "ListScreenFixture.h"
 #include "frmQryHerr.h"
 
 #include <QComboBox>

@@ -37,8 +37,10 @@ void prepareDatabase(const QString& path, const std::shared_ptr<const UsuariosCl
     SchemaMigrator::upgrade(*db, QStringLiteral("main"));
     clsSrvConfiguracion config(*db);
     config.Escribe(QStringLiteral("EMPRESA"), QStringLiteral("Nombre"), QStringLiteral("Taller Central"));
-    for (const auto& [key, value] : general) config.Escribe(QStringLiteral("GENERAL"), key, value);
-    if (withUser) clsSrvUsuarios(*db, clave).AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("clave-ana"), true);
+    for (const auto& [key, value] : general)
+        config.Escribe(QStringLiteral("GENERAL"), key, value);
+    if (withUser)
+        clsSrvUsuarios(*db, clave).AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("clave-ana"), true);
 }
 
 QString setting(modPrincipal& p, const QString& section, const QString& key)
@@ -73,16 +75,19 @@ TEST_F(StartupTest, FirstStartOnANewDatabase)
 {
     auto p = rig.make();
     const QString path = rig.dbPath(QStringLiteral("taller.db"));
-    rig.ui.answerExec(createFile(path, [&] {
-                // The chooser comes after the progress texts, with the main window up and the progress
-                // window gone.
-                EXPECT_EQ(p->progressTexts(), (QStringList{"Preparando los valores generales...",
-                                                            "Revisando las carpetas de trabajo...",
-                                                            "Leyendo la apariencia de la estación..."}));
-                EXPECT_TRUE(p->mainWindow()->isVisible());
-                EXPECT_EQ(p->progressWindow(), nullptr);
-                EXPECT_TRUE(QFileInfo(rig.folders.folders().templates).isDir());
-            }))
+    rig.ui
+        .answerExec(createFile(path,
+                               [&] {
+                                   // The chooser comes after the progress texts, with the main window up and
+                                   // the progress window gone.
+                                   EXPECT_EQ(p->progressTexts(),
+                                             (QStringList{"Preparando los valores generales...",
+                                                          "Revisando las carpetas de trabajo...",
+                                                          "Leyendo la apariencia de la estación..."}));
+                                   EXPECT_TRUE(p->mainWindow()->isVisible());
+                                   EXPECT_EQ(p->progressWindow(), nullptr);
+                                   EXPECT_TRUE(QFileInfo(rig.folders.folders().templates).isDir());
+                               }))
         .answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion& wizard) {
             wizard.forward();
             wizard.forward(); // stops at the last page
@@ -104,7 +109,8 @@ TEST_F(StartupTest, FirstStartOnANewDatabase)
     EXPECT_EQ(setting(*p, "QZINTERFACE", "ClaveDeLigaExterna"), QStringLiteral("{CLAVE-1}"));
     EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1"));
     EXPECT_TRUE(p->conexion().Conexion().tableExists(QStringLiteral("ConexionesExternas")));
-    EXPECT_TRUE(p->conexion().Conexion().columnExists(QStringLiteral("CatHerramientas"), QStringLiteral("LOCALIZACION")));
+    EXPECT_TRUE(p->conexion().Conexion().columnExists(QStringLiteral("CatHerramientas"),
+                                                      QStringLiteral("LOCALIZACION")));
     // The wizard's fields, and the first log-in's backup date (no reminder).
     EXPECT_EQ(setting(*p, "EMPRESA", "Rfc"), QStringLiteral("TCE800101AB1"));
     EXPECT_EQ(setting(*p, "EMPRESA", "Telefono"), QString()) << "an empty field is not written";
@@ -231,7 +237,8 @@ TEST_F(StartupTest, ADatabaseOnTheCommandLineIsCreatedWhenMissing)
 
     auto again = rig.make(path);
     rig.ui.answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
-    EXPECT_EQ(again->Main(), modPrincipal::Resultado::Trabajando) << "the wizard shows again at the next connect";
+    EXPECT_EQ(again->Main(), modPrincipal::Resultado::Trabajando)
+        << "the wizard shows again at the next connect";
 }
 
 TEST_F(StartupTest, AFileWithAPasswordAsksForItUntilItOpens)
@@ -282,9 +289,10 @@ TEST_F(StartupTest, TheBackupReminderComesWhenThePeriodIsOver)
     for (const Case c : {Case{29, false}, Case{30, true}, Case{45, true}}) {
         StartupRig local;
         const QString path = local.dbPath(QStringLiteral("respaldo.db"));
-        prepareDatabase(path, local.clave, false,
-                        {{"RespaldoFechaUltimo", modPrincipal::textoFecha(QDate::currentDate().addDays(-c.daysAgo))},
-                         {"RespaldoFrecuenciaDias", "30"}});
+        prepareDatabase(
+            path, local.clave, false,
+            {{"RespaldoFechaUltimo", modPrincipal::textoFecha(QDate::currentDate().addDays(-c.daysAgo))},
+             {"RespaldoFrecuenciaDias", "30"}});
         auto p = local.make(path);
         if (c.reminded) local.ui.answerMessage(MsgButton::No, QStringLiteral("respaldo"));
         ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
@@ -300,7 +308,8 @@ TEST_F(StartupTest, AnsweringYesMakesTheBackupAndRecordsTheDate)
     prepareDatabase(path, rig.clave, false,
                     {{"RespaldoFechaUltimo", modPrincipal::textoFecha(QDate::currentDate().addDays(-40))}});
     auto p = rig.make(path);
-    rig.ui.answerMessage(MsgButton::Yes, QStringLiteral("respaldo")).answerMessage(MsgButton::Ok, QStringLiteral("se guardó en"));
+    rig.ui.answerMessage(MsgButton::Yes, QStringLiteral("respaldo"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("se guardó en"));
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_EQ(setting(*p, "GENERAL", "RespaldoFechaUltimo"), modPrincipal::textoFecha(QDate::currentDate()));
     EXPECT_EQ(QDir(rig.folders.path(QStringLiteral("data/respaldos"))).entryList(QDir::Files).size(), 1);
@@ -318,7 +327,8 @@ TEST(BackupReminder, DueOnOrAfterTheLastBackupPlusThePeriod)
     for (const Case& c : {Case{QDate(2024, 3, 1), 30, true}, Case{QDate(2024, 2, 29), 30, false},
                           Case{QDate(2024, 3, 2), 30, true}, Case{QDate(2024, 1, 31), 0, true},
                           Case{QDate(2023, 12, 1), 30, false}})
-        EXPECT_EQ(modPrincipal::respaldoVencido(c.today, last, c.days), c.due) << c.today.toString().toStdString();
+        EXPECT_EQ(modPrincipal::respaldoVencido(c.today, last, c.days), c.due)
+            << c.today.toString().toStdString();
     EXPECT_EQ(modPrincipal::fechaDeTexto(QStringLiteral("2024-01-31")), last);
     EXPECT_EQ(modPrincipal::fechaDeTexto(QStringLiteral("31/01/2024")), last);
     EXPECT_FALSE(modPrincipal::fechaDeTexto(QStringLiteral("ayer")).isValid());
@@ -332,7 +342,8 @@ TEST_F(StartupTest, ReconnectKeepsEachDatabasesScreenSettingsApart)
     prepareDatabase(second, rig.clave, false);
     auto p = rig.make(first);
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
-    p->settings().write(1, QStringLiteral("FiltroActivoSql"), QStringLiteral("UNIDAD = 'PZA'"), modCfgAplicacion::ScreenForm);
+    p->settings().write(1, QStringLiteral("FiltroActivoSql"), QStringLiteral("UNIDAD = 'PZA'"),
+                        modCfgAplicacion::ScreenForm);
 
     // A cancelled chooser changes nothing.
     rig.ui.answerExec([](QDialog&) { return int(QDialog::Rejected); });
@@ -350,8 +361,11 @@ TEST_F(StartupTest, ReconnectKeepsEachDatabasesScreenSettingsApart)
     EXPECT_EQ(p->state().connection.description, second);
     EXPECT_EQ(p->mainWindow()->statusPanel(2)->text(), second);
     EXPECT_EQ(p->state().linkKey, QStringLiteral("{CLAVE-2}"));
-    EXPECT_EQ(p->settings().read(1, QStringLiteral("FiltroActivoSql"), QString(), modCfgAplicacion::ScreenForm), QString());
-    EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1")) << "upkeep runs on reconnect";
+    EXPECT_EQ(
+        p->settings().read(1, QStringLiteral("FiltroActivoSql"), QString(), modCfgAplicacion::ScreenForm),
+        QString());
+    EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1"))
+        << "upkeep runs on reconnect";
 }
 
 TEST_F(StartupTest, ClosingTheMainWindowDeletesTheRightsCacheAndReleasesTheLock)

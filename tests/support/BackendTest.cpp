@@ -41,4 +41,7 @@ void BackendTest::TearDown()
     }
 }
 
-void BackendTest::migrate(const QString& set) { SchemaMigrator::upgrade(db(), set); }
+void BackendTest::migrate(const QString& set)
+{
+    SchemaMigrator::upgrade(db(), set);
+}

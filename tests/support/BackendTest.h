@@ -41,6 +41,6 @@ std::optional<ConnectionInfo> testPostgresConnection();
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
-#define TOOLCRIB_INSTANTIATE_BACKENDS(Suite)                                                               \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),     \
+#define TOOLCRIB_INSTANTIATE_BACKENDS(Suite)                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),       \
                              backendName)

@@ -9,7 +9,8 @@ void RecordingHost::ConfiguraMenus(int state, int kind, int module, const QStrin
     calls.append({state, kind, module});
 }
 
-void RecordingHost::setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip)
+void RecordingHost::setCommandAvailability(const QString& id, bool enabled, bool shown,
+                                           const QString& toolTip)
 {
     availability.insert(id.toUpper(), {enabled, shown, toolTip});
 }
@@ -44,7 +45,8 @@ RecordSet TestListScreen::tools(const QList<std::tuple<qint64, QString, QString,
                    {QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 20},
                    {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},
                    {QStringLiteral("UNIDAD"), ColumnType::Text, 50}});
-    for (const auto& [id, key, description, unit] : rows) set.appendRow({Value(id), key, description, unit});
+    for (const auto& [id, key, description, unit] : rows)
+        set.appendRow({Value(id), key, description, unit});
     return set;
 }
 

@@ -60,8 +60,8 @@ public:
 
     TestListScreen(const ScreenContext& context, Spec spec, Rows rows);
 
-    // The description (Spec) of a tool-like screen: module 1, section CatHerramientas, columns CLAVE_HERRAMIENTA,
-    // DESCRIPCION, UNIDAD; commands 0 to 6; rows found by ID_HERRAMIENTA.
+    // The description (Spec) of a tool-like screen: module 1, section CatHerramientas, columns
+    // CLAVE_HERRAMIENTA, DESCRIPCION, UNIDAD; commands 0 to 6; rows found by ID_HERRAMIENTA.
     static Spec toolSpec(int module = 1);
     // Rows with ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, UNIDAD: ("T-1", "Martillo", "PZA") …
     static RecordSet tools(const QList<std::tuple<qint64, QString, QString, QString>>& rows);

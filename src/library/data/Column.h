@@ -7,9 +7,9 @@
 
 struct Column
 {
-    QString name;     // the given spelling ("CLAVE_HERRAMIENTA"); compared without regard to case
+    QString name; // the given spelling ("CLAVE_HERRAMIENTA"); compared without regard to case
     ColumnType type = ColumnType::Text;
-    int size = 0;     // defined size of a text column in characters; 0 when not limited
+    int size = 0; // defined size of a text column in characters; 0 when not limited
 
     bool operator==(const Column&) const = default;
 };

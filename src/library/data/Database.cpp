@@ -2,8 +2,8 @@
 
 #include "PostgresDatabase.h"
 #include "RecordSet.h"
-#include "SqliteDatabase.h"
 #include "ServiceError.h"
+#include "SqliteDatabase.h"
 
 std::unique_ptr<Database> Database::open(const ConnectionInfo& info)
 {
@@ -24,8 +24,10 @@ Value Database::scalar(const QString& sql, const QList<Value>& params, ColumnTyp
 
 void Database::begin()
 {
-    if (m_depth == 0) executeRaw(beginStatement());
-    else executeRaw(QStringLiteral("SAVEPOINT tc_sp%1").arg(m_depth));
+    if (m_depth == 0)
+        executeRaw(beginStatement());
+    else
+        executeRaw(QStringLiteral("SAVEPOINT tc_sp%1").arg(m_depth));
     ++m_depth;
 }
 

@@ -23,7 +23,11 @@
 
 class RecordSet;
 
-enum class Backend { SQLite, PostgreSQL };
+enum class Backend
+{
+    SQLite,
+    PostgreSQL
+};
 
 // What is needed to open a database: the connection record's fields that reach the back end.
 struct ConnectionInfo
@@ -33,8 +37,8 @@ struct ConnectionInfo
     QString dataSource;      // file path, or host[:port]
     QString catalog;         // database name on the server
     QString user;
-    QString password;        // file key, or the server password; never logged or stored
-    QString schema;          // server only: the schema the crib's tables live in; empty for the default
+    QString password; // file key, or the server password; never logged or stored
+    QString schema;   // server only: the schema the crib's tables live in; empty for the default
 
     bool isFile() const { return kind == FileDatabase; }
 

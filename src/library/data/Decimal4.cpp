@@ -25,7 +25,8 @@ qint64 divideRounded(Wide numerator, Wide divisor)
 constexpr qint64 pow10(int n)
 {
     qint64 r = 1;
-    while (n-- > 0) r *= 10;
+    while (n-- > 0)
+        r *= 10;
     return r;
 }
 
@@ -60,13 +61,16 @@ std::optional<Decimal4> Decimal4::parse(QStringView text)
         ++i;
         for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
             const int digit = text[i].unicode() - '0';
-            if (fracDigits < 4) fraction = fraction * 10 + digit;
-            else if (fracDigits == 4) roundUp = digit >= 5;
+            if (fracDigits < 4)
+                fraction = fraction * 10 + digit;
+            else if (fracDigits == 4)
+                roundUp = digit >= 5;
             ++fracDigits;
         }
     }
     if (i != text.size() || intDigits + fracDigits == 0) return std::nullopt;
-    for (int k = fracDigits; k < 4; ++k) fraction *= 10;
+    for (int k = fracDigits; k < 4; ++k)
+        fraction *= 10;
     Wide raw = units * Scale + fraction + (roundUp ? 1 : 0);
     if (raw > std::numeric_limits<qint64>::max()) return std::nullopt;
     return Decimal4(qint64(negative ? -raw : raw));
@@ -98,7 +102,8 @@ QString Decimal4::toPlainString() const
 {
     QString text = toString(4);
     if (text.contains(u'.')) {
-        while (text.endsWith(u'0')) text.chop(1);
+        while (text.endsWith(u'0'))
+            text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
     }
     return text;

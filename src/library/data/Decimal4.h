@@ -44,8 +44,16 @@ public:
     Decimal4 operator*(Decimal4 o) const;
     // Division by zero throws std::domain_error.
     Decimal4 operator/(Decimal4 o) const;
-    Decimal4& operator+=(Decimal4 o) { m_raw += o.m_raw; return *this; }
-    Decimal4& operator-=(Decimal4 o) { m_raw -= o.m_raw; return *this; }
+    Decimal4& operator+=(Decimal4 o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Decimal4& operator-=(Decimal4 o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
 
     constexpr auto operator<=>(const Decimal4&) const = default;
 

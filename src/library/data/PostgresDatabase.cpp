@@ -21,7 +21,10 @@ bool isIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-QString trimmedMessage(const char* text) { return QString::fromUtf8(text).trimmed(); }
+QString trimmedMessage(const char* text)
+{
+    return QString::fromUtf8(text).trimmed();
+}
 
 qint64 parseInteger(const char* s, int len, bool* ok)
 {
@@ -125,8 +128,15 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& i
     }
     const QByteArray hostUtf8 = host.toUtf8(), portUtf8 = port.toUtf8(), dbUtf8 = info.catalog.toUtf8(),
                      userUtf8 = info.user.toUtf8(), passwordUtf8 = info.password.toUtf8();
-    const char* keywords[] = {"host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout",
-                              "application_name", nullptr};
+    const char* keywords[] = {"host",
+                              "port",
+                              "dbname",
+                              "user",
+                              "password",
+                              "client_encoding",
+                              "connect_timeout",
+                              "application_name",
+                              nullptr};
     const char* values[] = {hostUtf8.constData(),
                             port.isEmpty() ? nullptr : portUtf8.constData(),
                             dbUtf8.constData(),
@@ -146,7 +156,8 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& i
     std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, description));
     db->executeRaw(QStringLiteral("SET client_min_messages = warning; SET DateStyle = 'ISO, YMD'"));
     if (!info.schema.isEmpty()) {
-        if (!isIdentifier(info.schema)) throw ServiceError(2002, {info.dataSource, QStringLiteral("esquema no válido")});
+        if (!isIdentifier(info.schema))
+            throw ServiceError(2002, {info.dataSource, QStringLiteral("esquema no válido")});
         db->executeRaw(QStringLiteral("SET search_path TO %1").arg(info.schema));
     }
     return db;
@@ -157,7 +168,10 @@ PostgresDatabase::PostgresDatabase(pg_conn* conn, QString description)
 {
 }
 
-PostgresDatabase::~PostgresDatabase() { PQfinish(m_conn); }
+PostgresDatabase::~PostgresDatabase()
+{
+    PQfinish(m_conn);
+}
 
 QString PostgresDatabase::numberPlaceholders(const QString& sql)
 {
@@ -201,12 +215,27 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<V
     for (int i = 0; i < n; ++i) {
         const Value& v = params[i];
         switch (v.kind()) {
-        case Value::Kind::Null: continue;
-        case Value::Kind::Integer: storage[i] = QByteArray::number(*v.get<qint64>()); types[i] = Int8Oid; break;
-        case Value::Kind::Boolean: storage[i] = *v.get<bool>() ? "-1" : "0"; types[i] = Int8Oid; break;
-        case Value::Kind::Decimal: storage[i] = QByteArray::number(v.get<Decimal4>()->raw()); types[i] = Int8Oid; break;
-        case Value::Kind::Date: storage[i] = v.get<QDate>()->toString(Qt::ISODate).toLatin1(); types[i] = DateOid; break;
-        case Value::Kind::Text: storage[i] = v.get<QString>()->toUtf8(); break;
+        case Value::Kind::Null:
+            continue;
+        case Value::Kind::Integer:
+            storage[i] = QByteArray::number(*v.get<qint64>());
+            types[i] = Int8Oid;
+            break;
+        case Value::Kind::Boolean:
+            storage[i] = *v.get<bool>() ? "-1" : "0";
+            types[i] = Int8Oid;
+            break;
+        case Value::Kind::Decimal:
+            storage[i] = QByteArray::number(v.get<Decimal4>()->raw());
+            types[i] = Int8Oid;
+            break;
+        case Value::Kind::Date:
+            storage[i] = v.get<QDate>()->toString(Qt::ISODate).toLatin1();
+            types[i] = DateOid;
+            break;
+        case Value::Kind::Text:
+            storage[i] = v.get<QString>()->toUtf8();
+            break;
         case Value::Kind::Bytes:
             storage[i] = *v.get<QByteArray>();
             types[i] = ByteaOid;
@@ -243,9 +272,11 @@ qint64 PostgresDatabase::execute(const QString& sql, const QList<Value>& params)
 
 qint64 PostgresDatabase::insert(const QString& sql, const QList<Value>& params, const QString& idColumn)
 {
-    if (!isIdentifier(idColumn)) throw ServiceError(2000, {QStringLiteral("bad key column %1").arg(idColumn)});
+    if (!isIdentifier(idColumn))
+        throw ServiceError(2000, {QStringLiteral("bad key column %1").arg(idColumn)});
     const Result result = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
-    if (PQntuples(result.get()) != 1) throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
+    if (PQntuples(result.get()) != 1)
+        throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
     bool ok = false;
     const qint64 id = parseInteger(PQgetvalue(result.get(), 0, 0), PQgetlength(result.get(), 0, 0), &ok);
     if (!ok) throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
@@ -259,30 +290,36 @@ void PostgresDatabase::forEach(const QString& sql, const QList<Value>& params, c
     PGresult* r = result.get();
     const int n = int(columns.size());
     if (PQnfields(r) < n)
-        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+        throw ServiceError(
+            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
     std::vector<Value> values(n);
     const int rows = PQntuples(r);
     for (int i = 0; i < rows; ++i) {
         for (int c = 0; c < n; ++c)
-            values[c] = PQgetisnull(r, i, c) ? Value() : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
+            values[c] = PQgetisnull(r, i, c)
+                            ? Value()
+                            : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
         row(values.data());
     }
 }
 
-RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params, const QList<Column>& columns)
+RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params,
+                                  const QList<Column>& columns)
 {
     const Result result = run(sql, params);
     PGresult* r = result.get();
     const int n = int(columns.size());
     if (PQnfields(r) < n)
-        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+        throw ServiceError(
+            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
     RecordSet set(columns);
     const int rows = PQntuples(r);
     set.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         Value* row = set.appendBlankRow();
         for (int c = 0; c < n; ++c)
-            if (!PQgetisnull(r, i, c)) row[c] = readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
+            if (!PQgetisnull(r, i, c))
+                row[c] = readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
     }
     set.moveFirst();
     return set;
@@ -291,7 +328,8 @@ RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params
 bool PostgresDatabase::tableExists(const QString& table)
 {
     if (!isIdentifier(table)) return false;
-    return scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {table.toLower()}, ColumnType::Boolean).toBool();
+    return scalar(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {table.toLower()}, ColumnType::Boolean)
+        .toBool();
 }
 
 bool PostgresDatabase::columnExists(const QString& table, const QString& column)

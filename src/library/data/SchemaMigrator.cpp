@@ -55,7 +55,12 @@ QStringList SchemaMigrator::statements(const QString& script, Backend backend)
     static const QRegularExpression token(QStringLiteral("\\{[A-Z]+\\}"));
     QStringList result;
     QString current;
-    enum class Only { Both, SQLite, PostgreSQL } only = Only::Both;
+    enum class Only
+    {
+        Both,
+        SQLite,
+        PostgreSQL
+    } only = Only::Both;
     const auto lines = QStringView(script).split(u'\n');
     for (QStringView line : lines) {
         const QStringView trimmed = line.trimmed();
@@ -81,7 +86,8 @@ QStringList SchemaMigrator::statements(const QString& script, Backend backend)
                     const auto m = it.next();
                     const QString type = typeFor(m.capturedView(), backend);
                     if (type.isEmpty())
-                        throw ServiceError(2000, {QStringLiteral("unknown type %1 in a migration").arg(m.captured())});
+                        throw ServiceError(
+                            2000, {QStringLiteral("unknown type %1 in a migration").arg(m.captured())});
                     rendered += QStringView(statement).mid(last, m.capturedStart() - last);
                     rendered += type;
                     last = m.capturedEnd();
@@ -111,7 +117,8 @@ QList<SchemaMigrator::Script> SchemaMigrator::scripts(const QString& set)
         if (!file.open(QIODevice::ReadOnly)) continue;
         result.append(Script{m.captured(1).toInt(), m.captured(2), QString::fromUtf8(file.readAll())});
     }
-    std::sort(result.begin(), result.end(), [](const Script& a, const Script& b) { return a.version < b.version; });
+    std::sort(result.begin(), result.end(),
+              [](const Script& a, const Script& b) { return a.version < b.version; });
     return result;
 }
 
@@ -124,8 +131,9 @@ int SchemaMigrator::latestVersion(const QString& set)
 void SchemaMigrator::ensureVersionTable(Database& db)
 {
     if (db.tableExists(QStringLiteral("VersionEsquema"))) return;
-    db.executeRaw(QStringLiteral("CREATE TABLE VersionEsquema (CONJUNTO VARCHAR(20) NOT NULL, VERSION INTEGER NOT NULL, "
-                                 "FECHA VARCHAR(30) NOT NULL, PRIMARY KEY (CONJUNTO, VERSION))"));
+    db.executeRaw(QStringLiteral(
+        "CREATE TABLE VersionEsquema (CONJUNTO VARCHAR(20) NOT NULL, VERSION INTEGER NOT NULL, "
+        "FECHA VARCHAR(30) NOT NULL, PRIMARY KEY (CONJUNTO, VERSION))"));
 }
 
 // SQLite gets tc_fold from the connection; PostgreSQL needs it as a function of the database, created
@@ -133,13 +141,16 @@ void SchemaMigrator::ensureVersionTable(Database& db)
 void SchemaMigrator::ensureFoldFunction(Database& db)
 {
     if (db.backend() != Backend::PostgreSQL) return;
-    const bool exists = db.scalar(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                                 "WHERE p.proname = 'tc_fold' AND n.nspname = current_schema()"),
-                                  {}, ColumnType::Integer)
-                            .toInt64() > 0;
+    const bool exists =
+        db.scalar(
+              QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                             "WHERE p.proname = 'tc_fold' AND n.nspname = current_schema()"),
+              {}, ColumnType::Integer)
+            .toInt64() > 0;
     if (exists) return;
-    db.executeRaw(QStringLiteral("CREATE FUNCTION tc_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
-                                 "AS $$ SELECT upper($1 COLLATE \"und-x-icu\") $$"));
+    db.executeRaw(QStringLiteral(
+        "CREATE FUNCTION tc_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+        "AS $$ SELECT upper($1 COLLATE \"und-x-icu\") $$"));
 }
 
 int SchemaMigrator::currentVersion(Database& db, const QString& set)
@@ -167,8 +178,7 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
                {Column{QStringLiteral("VERSION"), ColumnType::Integer, 0}},
                [&](const Value* v) { recorded.insert(int(v[0].toInt64())); });
     const int current = recorded.isEmpty() ? 0 : *std::max_element(recorded.cbegin(), recorded.cend());
-    if (current > all.last().version)
-        throw ServiceError(2006, {db.description(), QString::number(current)});
+    if (current > all.last().version) throw ServiceError(2006, {db.description(), QString::number(current)});
     int applied = 0;
     for (const Script& script : all) {
         if (recorded.contains(script.version)) continue;
@@ -177,10 +187,11 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
             try {
                 db.executeRaw(statement);
             } catch (const ServiceError& e) {
-                throw ServiceError(2000, {QStringLiteral("migration %1 %2/%3: %4")
-                                              .arg(set)
-                                              .arg(script.version)
-                                              .arg(script.name, e.arguments().value(0, e.text()))},
+                throw ServiceError(2000,
+                                   {QStringLiteral("migration %1 %2/%3: %4")
+                                        .arg(set)
+                                        .arg(script.version)
+                                        .arg(script.name, e.arguments().value(0, e.text()))},
                                    statement);
             }
         }

@@ -24,7 +24,10 @@ void sqliteFold(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString lastError(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 bool isIdentifier(const QString& name)
 {
@@ -39,7 +42,10 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
     case ColumnType::Integer: {
         const int storage = sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
-        if (storage == SQLITE_TEXT) return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)))).coerced(type).value_or(Value());
+        if (storage == SQLITE_TEXT)
+            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
+                .coerced(type)
+                .value_or(Value());
         return Value(qint64(sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Boolean:
@@ -48,7 +54,8 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
     case ColumnType::Decimal: {
         const int storage = sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
-        if (storage == SQLITE_FLOAT) return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
+        if (storage == SQLITE_FLOAT)
+            return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
         return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Date: {
@@ -74,10 +81,14 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
 int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::Null: return sqlite3_bind_null(stmt, index);
-    case Value::Kind::Integer: return sqlite3_bind_int64(stmt, index, *v.get<qint64>());
-    case Value::Kind::Boolean: return sqlite3_bind_int64(stmt, index, *v.get<bool>() ? -1 : 0);
-    case Value::Kind::Decimal: return sqlite3_bind_int64(stmt, index, v.get<Decimal4>()->raw());
+    case Value::Kind::Null:
+        return sqlite3_bind_null(stmt, index);
+    case Value::Kind::Integer:
+        return sqlite3_bind_int64(stmt, index, *v.get<qint64>());
+    case Value::Kind::Boolean:
+        return sqlite3_bind_int64(stmt, index, *v.get<bool>() ? -1 : 0);
+    case Value::Kind::Decimal:
+        return sqlite3_bind_int64(stmt, index, v.get<Decimal4>()->raw());
     case Value::Kind::Date: {
         const QByteArray text = v.get<QDate>()->toString(Qt::ISODate).toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -130,7 +141,8 @@ SqliteDatabase::SqliteDatabase(sqlite3* handle, QString path) : m_db(handle), m_
 
 SqliteDatabase::~SqliteDatabase()
 {
-    for (sqlite3_stmt* stmt : std::as_const(m_cache)) sqlite3_finalize(stmt);
+    for (sqlite3_stmt* stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
     sqlite3_close(m_db);
 }
 
@@ -159,9 +171,10 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QList<Value>& pa
     }
     if (sqlite3_bind_parameter_count(stmt) != params.size()) {
         sqlite3_finalize(stmt);
-        throw ServiceError(2000, {QStringLiteral("%1 parameters bound to a statement that takes %2")
-                                       .arg(params.size())
-                                       .arg(sqlite3_bind_parameter_count(stmt))},
+        throw ServiceError(2000,
+                           {QStringLiteral("%1 parameters bound to a statement that takes %2")
+                                .arg(params.size())
+                                .arg(sqlite3_bind_parameter_count(stmt))},
                            sql);
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -195,7 +208,9 @@ void SqliteDatabase::run(const QString& sql, const QList<Value>& params, const Q
     const int available = sqlite3_column_count(stmt);
     if (columns.size() > available && available > 0) {
         release(sql, stmt);
-        throw ServiceError(2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())}, sql);
+        throw ServiceError(
+            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())},
+            sql);
     }
     for (;;) {
         const int rc = sqlite3_step(stmt);
@@ -231,7 +246,8 @@ RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, 
     const int n = int(columns.size());
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
         Value* row = result.appendBlankRow();
-        for (int i = 0; i < n; ++i) row[i] = readCell(stmt, i, columns[i].type);
+        for (int i = 0; i < n; ++i)
+            row[i] = readCell(stmt, i, columns[i].type);
     });
     result.moveFirst();
     return result;
@@ -243,14 +259,16 @@ void SqliteDatabase::forEach(const QString& sql, const QList<Value>& params, con
     const int n = int(columns.size());
     std::vector<Value> values(n);
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
-        for (int i = 0; i < n; ++i) values[i] = readCell(stmt, i, columns[i].type);
+        for (int i = 0; i < n; ++i)
+            values[i] = readCell(stmt, i, columns[i].type);
         row(values.data());
     });
 }
 
 bool SqliteDatabase::tableExists(const QString& table)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+    return scalar(QStringLiteral(
+                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
                   {table}, ColumnType::Integer)
                .toInt64() > 0;
 }
@@ -259,9 +277,11 @@ bool SqliteDatabase::columnExists(const QString& table, const QString& column)
 {
     if (!isIdentifier(table)) return false;
     bool found = false;
-    forEach(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), {},
-            {Column{QStringLiteral("cid"), ColumnType::Integer, 0}, Column{QStringLiteral("name"), ColumnType::Text, 0}},
-            [&](const Value* v) { found = found || v[1].toString().compare(column, Qt::CaseInsensitive) == 0; });
+    forEach(
+        QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), {},
+        {Column{QStringLiteral("cid"), ColumnType::Integer, 0},
+         Column{QStringLiteral("name"), ColumnType::Text, 0}},
+        [&](const Value* v) { found = found || v[1].toString().compare(column, Qt::CaseInsensitive) == 0; });
     return found;
 }
 
@@ -276,7 +296,8 @@ void SqliteDatabase::executeRaw(const QString& sql)
 void SqliteDatabase::backupTo(const QString& path, const QString& password)
 {
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     auto failWith = [&](const QString& why) {
         sqlite3_close(target);
         throw ServiceError(2005, {path, why});

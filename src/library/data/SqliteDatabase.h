@@ -46,8 +46,8 @@ private:
     void release(const QString& sql, sqlite3_stmt* stmt);
     [[noreturn]] void fail(int code, const QString& sql);
     [[noreturn]] void fail(int code, const QString& message, const QString& sql);
-    template <typename RowFn> void run(const QString& sql, const QList<Value>& params,
-                                       const QList<Column>& columns, RowFn&& rowFn);
+    template <typename RowFn>
+    void run(const QString& sql, const QList<Value>& params, const QList<Column>& columns, RowFn&& rowFn);
 
     sqlite3* m_db = nullptr;
     QString m_path;

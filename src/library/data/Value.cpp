@@ -16,12 +16,18 @@ QDate isoDateFromText(const char* s, qsizetype n)
 QString columnTypeName(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Integer: return QStringLiteral("integer");
-    case ColumnType::Boolean: return QStringLiteral("boolean");
-    case ColumnType::Decimal: return QStringLiteral("decimal");
-    case ColumnType::Date: return QStringLiteral("date");
-    case ColumnType::Text: return QStringLiteral("text");
-    case ColumnType::Bytes: return QStringLiteral("bytes");
+    case ColumnType::Integer:
+        return QStringLiteral("integer");
+    case ColumnType::Boolean:
+        return QStringLiteral("boolean");
+    case ColumnType::Decimal:
+        return QStringLiteral("decimal");
+    case ColumnType::Date:
+        return QStringLiteral("date");
+    case ColumnType::Text:
+        return QStringLiteral("text");
+    case ColumnType::Bytes:
+        return QStringLiteral("bytes");
     }
     return {};
 }
@@ -29,23 +35,30 @@ QString columnTypeName(ColumnType type)
 qint64 Value::toInt64() const
 {
     switch (kind()) {
-    case Kind::Integer: return *get<qint64>();
-    case Kind::Boolean: return *get<bool>() ? -1 : 0;
-    case Kind::Decimal: return get<Decimal4>()->rounded(0).raw() / Decimal4::Scale;
+    case Kind::Integer:
+        return *get<qint64>();
+    case Kind::Boolean:
+        return *get<bool>() ? -1 : 0;
+    case Kind::Decimal:
+        return get<Decimal4>()->rounded(0).raw() / Decimal4::Scale;
     case Kind::Text: {
         const auto d = Decimal4::parse(*get<QString>());
         return d ? d->rounded(0).raw() / Decimal4::Scale : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 bool Value::toBool() const
 {
     switch (kind()) {
-    case Kind::Integer: return *get<qint64>() != 0;
-    case Kind::Boolean: return *get<bool>();
-    case Kind::Decimal: return !get<Decimal4>()->isZero();
+    case Kind::Integer:
+        return *get<qint64>() != 0;
+    case Kind::Boolean:
+        return *get<bool>();
+    case Kind::Decimal:
+        return !get<Decimal4>()->isZero();
     case Kind::Text: {
         const QString t = get<QString>()->trimmed();
         if (t.compare(u"true", Qt::CaseInsensitive) == 0) return true;
@@ -53,18 +66,24 @@ bool Value::toBool() const
         const auto d = Decimal4::parse(t);
         return d && !d->isZero();
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 Decimal4 Value::toDecimal() const
 {
     switch (kind()) {
-    case Kind::Integer: return Decimal4::fromInt(*get<qint64>());
-    case Kind::Boolean: return Decimal4::fromInt(*get<bool>() ? -1 : 0);
-    case Kind::Decimal: return *get<Decimal4>();
-    case Kind::Text: return Decimal4::parse(*get<QString>()).value_or(Decimal4());
-    default: return {};
+    case Kind::Integer:
+        return Decimal4::fromInt(*get<qint64>());
+    case Kind::Boolean:
+        return Decimal4::fromInt(*get<bool>() ? -1 : 0);
+    case Kind::Decimal:
+        return *get<Decimal4>();
+    case Kind::Text:
+        return Decimal4::parse(*get<QString>()).value_or(Decimal4());
+    default:
+        return {};
     }
 }
 
@@ -78,13 +97,20 @@ QDate Value::toDate() const
 QString Value::toString() const
 {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Integer: return QString::number(*get<qint64>());
-    case Kind::Boolean: return *get<bool>() ? QStringLiteral("-1") : QStringLiteral("0");
-    case Kind::Decimal: return get<Decimal4>()->toPlainString();
-    case Kind::Date: return get<QDate>()->toString(Qt::ISODate);
-    case Kind::Text: return *get<QString>();
-    case Kind::Bytes: return QString::fromUtf8(*get<QByteArray>());
+    case Kind::Null:
+        return {};
+    case Kind::Integer:
+        return QString::number(*get<qint64>());
+    case Kind::Boolean:
+        return *get<bool>() ? QStringLiteral("-1") : QStringLiteral("0");
+    case Kind::Decimal:
+        return get<Decimal4>()->toPlainString();
+    case Kind::Date:
+        return get<QDate>()->toString(Qt::ISODate);
+    case Kind::Text:
+        return *get<QString>();
+    case Kind::Bytes:
+        return QString::fromUtf8(*get<QByteArray>());
     }
     return {};
 }

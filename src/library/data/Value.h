@@ -15,7 +15,15 @@
 #include <optional>
 #include <variant>
 
-enum class ColumnType : quint8 { Integer, Boolean, Decimal, Date, Text, Bytes };
+enum class ColumnType : quint8
+{
+    Integer,
+    Boolean,
+    Decimal,
+    Date,
+    Text,
+    Bytes
+};
 
 // A YYYY-MM-DD date (anything after the tenth character is ignored, as a time of day); an invalid date
 // for anything else. Parsed by hand: the back ends call it once per date cell.
@@ -27,7 +35,16 @@ QString columnTypeName(ColumnType type);
 class Value
 {
 public:
-    enum class Kind : quint8 { Null, Integer, Boolean, Decimal, Date, Text, Bytes };
+    enum class Kind : quint8
+    {
+        Null,
+        Integer,
+        Boolean,
+        Decimal,
+        Date,
+        Text,
+        Bytes
+    };
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -35,7 +52,10 @@ public:
     Value(qint64 v) : m_data(v) {}
     Value(bool v) : m_data(v) {}
     Value(Decimal4 v) : m_data(v) {}
-    Value(QDate v) { if (v.isValid()) m_data = v; }
+    Value(QDate v)
+    {
+        if (v.isValid()) m_data = v;
+    }
     Value(const QString& v) : m_data(v) {}
     Value(QString&& v) : m_data(std::move(v)) {}
     Value(const char16_t* v) : m_data(QString::fromUtf16(v)) {}

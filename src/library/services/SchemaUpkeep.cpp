@@ -4,7 +4,10 @@
 
 namespace SchemaUpkeep {
 
-QString NuevaClaveUnica() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+QString NuevaClaveUnica()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
 
 QString AseguraClaveDeLiga(clsSrvConfiguracion& config, const std::function<QString()>& newKey)
 {

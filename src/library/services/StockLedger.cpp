@@ -11,57 +11,66 @@ void StockLedger::requirePositive(Decimal4 quantity)
 
 QString StockLedger::toolKey(qint64 toolId)
 {
-    const Value key = m_db.scalar(QStringLiteral("SELECT CLAVE_HERRAMIENTA FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
-                                  {toolId}, ColumnType::Text);
+    const Value key =
+        m_db.scalar(QStringLiteral("SELECT CLAVE_HERRAMIENTA FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                    {toolId}, ColumnType::Text);
     return key.isNull() ? QString::number(toolId) : key.toString();
 }
 
 QString StockLedger::unitName(qint64 unitId)
 {
-    const Value serial = m_db.scalar(QStringLiteral("SELECT SERIE_DESC FROM SeriesHerramienta WHERE ID_SERIE = ?"),
-                                     {unitId}, ColumnType::Text);
+    const Value serial =
+        m_db.scalar(QStringLiteral("SELECT SERIE_DESC FROM SeriesHerramienta WHERE ID_SERIE = ?"), {unitId},
+                    ColumnType::Text);
     return serial.isNull() ? QString::number(unitId) : serial.toString();
 }
 
 void StockLedger::shortOfStock(qint64 toolId, Decimal4 quantity)
 {
-    const Value inStore = m_db.scalar(QStringLiteral("SELECT EXISTENCIAS_ALMACEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
-                                      {toolId}, ColumnType::Decimal);
-    throw ServiceError(2200, {toolKey(toolId), inStore.toDecimal().toPlainString(), quantity.toPlainString()});
+    const Value inStore = m_db.scalar(
+        QStringLiteral("SELECT EXISTENCIAS_ALMACEN FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {toolId},
+        ColumnType::Decimal);
+    throw ServiceError(2200,
+                       {toolKey(toolId), inStore.toDecimal().toPlainString(), quantity.toPlainString()});
 }
 
 void StockLedger::addToStore(qint64 toolId, Decimal4 quantity)
 {
     requirePositive(quantity);
-    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ? "
-                                    "WHERE ID_HERRAMIENTA = ?"),
-                     {quantity, toolId}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ? "
+                           "WHERE ID_HERRAMIENTA = ?"),
+            {quantity, toolId}) != 1)
         throw ServiceError(2205, {QString::number(toolId)});
 }
 
 void StockLedger::takeFromStore(qint64 toolId, Decimal4 quantity)
 {
     requirePositive(quantity);
-    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ? "
-                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
-                     {quantity, toolId, quantity}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ? "
+                           "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
+            {quantity, toolId, quantity}) != 1)
         shortOfStock(toolId, quantity);
 }
 
 void StockLedger::lendToEmployee(qint64 toolId, qint64 employeeId, Decimal4 quantity)
 {
     requirePositive(quantity);
-    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ?, "
-                                    "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO + ? "
-                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
-                     {quantity, quantity, toolId, quantity}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - ?, "
+                           "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO + ? "
+                           "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN >= ?"),
+            {quantity, quantity, toolId, quantity}) != 1)
         shortOfStock(toolId, quantity);
     // No UPSERT on the file back end: raise the holding, or start it.
     if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE + ? "
                                     "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ?"),
                      {quantity, employeeId, toolId}) == 0)
-        m_db.execute(QStringLiteral("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES (?, ?, ?)"),
-                     {employeeId, toolId, quantity});
+        m_db.execute(
+            QStringLiteral(
+                "INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES (?, ?, ?)"),
+            {employeeId, toolId, quantity});
 }
 
 void StockLedger::returnFromEmployee(qint64 toolId, qint64 employeeId, Decimal4 quantity)
@@ -69,10 +78,11 @@ void StockLedger::returnFromEmployee(qint64 toolId, qint64 employeeId, Decimal4 
     requirePositive(quantity);
     // The tool row first, then the holding, as lendToEmployee does: two documents moving the same tool for
     // the same employee take their locks in one order and cannot deadlock.
-    if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ?, "
-                                    "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - ? "
-                                    "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_RESGUARDO >= ?"),
-                     {quantity, quantity, toolId, quantity}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ?, "
+                           "EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - ? "
+                           "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_RESGUARDO >= ?"),
+            {quantity, quantity, toolId, quantity}) != 1)
         throw ServiceError(2202, {quantity.toPlainString(), toolKey(toolId)});
     if (m_db.execute(QStringLiteral("UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - ? "
                                     "WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ? AND BALANCE >= ?"),
@@ -82,8 +92,10 @@ void StockLedger::returnFromEmployee(qint64 toolId, qint64 employeeId, Decimal4 
 
 qint64 StockLedger::createUnit(qint64 toolId, const QString& serial)
 {
-    return m_db.insert(QStringLiteral("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION) VALUES (?, ?, 1)"),
-                       {toolId, serial.trimmed()}, QStringLiteral("ID_SERIE"));
+    return m_db.insert(
+        QStringLiteral(
+            "INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION) VALUES (?, ?, 1)"),
+        {toolId, serial.trimmed()}, QStringLiteral("ID_SERIE"));
 }
 
 void StockLedger::unitToEmployee(qint64 unitId, qint64 employeeId)
@@ -104,14 +116,16 @@ void StockLedger::unitToStoreFromEmployee(qint64 unitId, qint64 employeeId)
 
 void StockLedger::unitOut(qint64 unitId)
 {
-    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = ? AND UBICACION = 1"),
-                     {unitId}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = ? AND UBICACION = 1"),
+            {unitId}) != 1)
         throw ServiceError(2201, {unitName(unitId)});
 }
 
 void StockLedger::unitBackIn(qint64 unitId)
 {
-    if (m_db.execute(QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 1 WHERE ID_SERIE = ? AND UBICACION = 3"),
-                     {unitId}) != 1)
+    if (m_db.execute(
+            QStringLiteral("UPDATE SeriesHerramienta SET UBICACION = 1 WHERE ID_SERIE = ? AND UBICACION = 3"),
+            {unitId}) != 1)
         throw ServiceError(2206, {unitName(unitId)});
 }

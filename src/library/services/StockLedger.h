@@ -38,8 +38,8 @@ public:
     qint64 createUnit(qint64 toolId, const QString& serial);
     void unitToEmployee(qint64 unitId, qint64 employeeId);
     void unitToStoreFromEmployee(qint64 unitId, qint64 employeeId);
-    void unitOut(qint64 unitId);     // store -> gone (exit, write-off)
-    void unitBackIn(qint64 unitId);  // gone -> store (a cancelled exit)
+    void unitOut(qint64 unitId);    // store -> gone (exit, write-off)
+    void unitBackIn(qint64 unitId); // gone -> store (a cancelled exit)
 
     // Quantities must be above zero; the ledger refuses anything else (2204) rather than move stock the
     // wrong way.

@@ -30,7 +30,8 @@ private:
 
 bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression id(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     return id.match(name).hasMatch();
 }
 
@@ -38,7 +39,8 @@ bool isIdentifier(const QString& name)
 QString singleStatement(const QString& sql)
 {
     QString text = sql.trimmed();
-    while (text.endsWith(u';')) text = text.chopped(1).trimmed();
+    while (text.endsWith(u';'))
+        text = text.chopped(1).trimmed();
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -46,7 +48,8 @@ QString singleStatement(const QString& sql)
             if (c == quote) quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"') quote = c;
+        if (c == u'\'' || c == u'"')
+            quote = c;
         else if (c == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
             const qsizetype end = text.indexOf(u'\n', i);
             if (end < 0) break;
@@ -67,7 +70,8 @@ QString clause(const QString& keyword, const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
-    if (t.startsWith(keyword, Qt::CaseInsensitive) && (t.size() == keyword.size() || t[keyword.size()].isSpace()))
+    if (t.startsWith(keyword, Qt::CaseInsensitive) &&
+        (t.size() == keyword.size() || t[keyword.size()].isSpace()))
         return u' ' + t;
     return u' ' + keyword + u' ' + t;
 }
@@ -78,7 +82,8 @@ ColumnType typeOf(const QString& declared)
     if (t.contains(QLatin1String("int"))) return ColumnType::Integer;
     if (t.contains(QLatin1String("bool"))) return ColumnType::Boolean;
     if (t.contains(QLatin1String("numeric")) || t.contains(QLatin1String("decimal")) ||
-        t.contains(QLatin1String("real")) || t.contains(QLatin1String("double")) || t.contains(QLatin1String("float")))
+        t.contains(QLatin1String("real")) || t.contains(QLatin1String("double")) ||
+        t.contains(QLatin1String("float")))
         return ColumnType::Decimal;
     if (t == u"date") return ColumnType::Date;
     if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("bytea"))) return ColumnType::Bytes;
@@ -88,7 +93,8 @@ ColumnType typeOf(const QString& declared)
 ServiceError statementError(const ServiceError& e, const QString& sql)
 {
     if (e.messageNumber() == 2510) return e;
-    const QString why = e.text().isEmpty() ? e.arguments().value(0, QString::number(e.messageNumber())) : e.text();
+    const QString why =
+        e.text().isEmpty() ? e.arguments().value(0, QString::number(e.messageNumber())) : e.text();
     return ServiceError(2510, {why}, sql);
 }
 
@@ -118,11 +124,13 @@ RecordSet clsCatalogoReportes::ObtenDefinicionReporte(int tipo, const QString&)
         {QStringLiteral("SUBREPORTE"), ColumnType::Text, 128},
     };
     QStringList names;
-    for (const Column& c : columns) names.append(c.name);
+    for (const Column& c : columns)
+        names.append(c.name);
     Transaction tx(m_db);
-    RecordSet rows = m_db.query(QStringLiteral("SELECT %1 FROM CatReportes WHERE TIPOREPORTE = ? ORDER BY ORDEN")
-                                    .arg(names.join(QStringLiteral(", "))),
-                                {qint64(tipo)}, columns);
+    RecordSet rows =
+        m_db.query(QStringLiteral("SELECT %1 FROM CatReportes WHERE TIPOREPORTE = ? ORDER BY ORDEN")
+                       .arg(names.join(QStringLiteral(", "))),
+                   {qint64(tipo)}, columns);
     tx.commit();
     return rows;
 }
@@ -136,21 +144,25 @@ QList<Column> clsCatalogoReportes::describe(const QString& sql)
         if (m_db.backend() == Backend::SQLite) {
             m_db.execute(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(DescribeView));
             m_db.execute(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(DescribeView, statement));
-            const RecordSet info = m_db.query(QStringLiteral("PRAGMA temp.table_info(%1)").arg(DescribeView), {},
-                                              {{QStringLiteral("cid"), ColumnType::Integer, 0},
-                                               {QStringLiteral("name"), ColumnType::Text, 0},
-                                               {QStringLiteral("type"), ColumnType::Text, 0}});
+            const RecordSet info =
+                m_db.query(QStringLiteral("PRAGMA temp.table_info(%1)").arg(DescribeView), {},
+                           {{QStringLiteral("cid"), ColumnType::Integer, 0},
+                            {QStringLiteral("name"), ColumnType::Text, 0},
+                            {QStringLiteral("type"), ColumnType::Text, 0}});
             for (int r = 0; r < info.recordCount(); ++r)
                 columns.append({info.valueAt(r, 1).toString(), typeOf(info.valueAt(r, 2).toString()), 0});
         } else {
             m_db.execute(QStringLiteral("DROP VIEW IF EXISTS pg_temp.%1").arg(DescribeView));
             m_db.execute(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(DescribeView, statement));
             const RecordSet info = m_db.query(
-                QStringLiteral("SELECT a.attname::text, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                               "WHERE a.attrelid = 'pg_temp.%1'::regclass AND a.attnum > 0 AND NOT a.attisdropped "
-                               "ORDER BY a.attnum")
+                QStringLiteral(
+                    "SELECT a.attname::text, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                    "WHERE a.attrelid = 'pg_temp.%1'::regclass AND a.attnum > 0 AND NOT a.attisdropped "
+                    "ORDER BY a.attnum")
                     .arg(DescribeView),
-                {}, {{QStringLiteral("name"), ColumnType::Text, 0}, {QStringLiteral("type"), ColumnType::Text, 0}});
+                {},
+                {{QStringLiteral("name"), ColumnType::Text, 0},
+                 {QStringLiteral("type"), ColumnType::Text, 0}});
             for (int r = 0; r < info.recordCount(); ++r)
                 columns.append({info.valueAt(r, 0).toString(), typeOf(info.valueAt(r, 1).toString()), 0});
         }
@@ -160,7 +172,8 @@ QList<Column> clsCatalogoReportes::describe(const QString& sql)
     return columns;
 }
 
-RecordSet clsCatalogoReportes::runReadOnly(const QString& sql, const QList<Value>& params, const QList<Column>& columns)
+RecordSet clsCatalogoReportes::runReadOnly(const QString& sql, const QList<Value>& params,
+                                           const QList<Column>& columns)
 {
     try {
         if (m_db.backend() == Backend::PostgreSQL && m_db.transactionDepth() > 0)
@@ -178,7 +191,7 @@ RecordSet clsCatalogoReportes::runReadOnly(const QString& sql, const QList<Value
 }
 
 RecordSet clsCatalogoReportes::EjecutaConsultaReporte(const QString& sentencia, const QString& condicion,
-                                                       const QString& orden, const QString& filtro)
+                                                      const QString& orden, const QString& filtro)
 {
     const QString statement = singleStatement(sentencia) + clause(QStringLiteral("WHERE"), condicion) +
                               clause(QStringLiteral("ORDER BY"), orden);
@@ -191,8 +204,8 @@ RecordSet clsCatalogoReportes::EjecutaConsultaReporte(const QString& sentencia, 
     const SqlFragment where = Condition(filtro).toSql(fields, m_db.backend());
     if (where.sql.isEmpty()) return runReadOnly(statement, {}, columns);
     // The statement's own order survives the outer filter on both engines (a plain scan of the subquery).
-    return runReadOnly(QStringLiteral("SELECT * FROM (%1) tc_q WHERE %2").arg(statement, where.sql), where.params,
-                       columns);
+    return runReadOnly(QStringLiteral("SELECT * FROM (%1) tc_q WHERE %2").arg(statement, where.sql),
+                       where.params, columns);
 }
 
 RecordSet clsCatalogoReportes::ObtenTablaSeleccion(const QString& tabla, const QString& columnaValor,
@@ -215,10 +228,11 @@ RecordSet clsCatalogoReportes::ObtenReportesModulo(int modulo)
     // The first row of each kind gives its title; any row of the kind may name the module.
     Transaction tx(m_db);
     RecordSet rows = m_db.query(
-        QStringLiteral("SELECT r.TIPOREPORTE, r.DESCRIPCION, r.NOMBREREPORTE FROM CatReportes r "
-                       "WHERE r.ORDEN = (SELECT MIN(o.ORDEN) FROM CatReportes o WHERE o.TIPOREPORTE = r.TIPOREPORTE) "
-                       "AND r.TIPOREPORTE IN (SELECT m.TIPOREPORTE FROM CatReportes m WHERE m.MODULO = ?) "
-                       "ORDER BY r.TIPOREPORTE"),
+        QStringLiteral(
+            "SELECT r.TIPOREPORTE, r.DESCRIPCION, r.NOMBREREPORTE FROM CatReportes r "
+            "WHERE r.ORDEN = (SELECT MIN(o.ORDEN) FROM CatReportes o WHERE o.TIPOREPORTE = r.TIPOREPORTE) "
+            "AND r.TIPOREPORTE IN (SELECT m.TIPOREPORTE FROM CatReportes m WHERE m.MODULO = ?) "
+            "ORDER BY r.TIPOREPORTE"),
         {qint64(modulo)},
         {{QStringLiteral("TIPOREPORTE"), ColumnType::Integer, 0},
          {QStringLiteral("DESCRIPCION"), ColumnType::Text, 255},

@@ -7,7 +7,10 @@
 
 namespace {
 
-QString cacheKey(const QString& seccion, const QString& clave) { return seccion + u'\n' + clave; }
+QString cacheKey(const QString& seccion, const QString& clave)
+{
+    return seccion + u'\n' + clave;
+}
 
 // The links table as external programs of the same family create it, piece by piece.
 const char16_t* const ConexionesExternasPieces[] = {
@@ -57,12 +60,18 @@ const QList<Column> LogoColumns = {{QStringLiteral("IMAGEN"), ColumnType::Bytes,
 QString SeccionConfig::porNumero(int number)
 {
     switch (number) {
-    case 1: return General;
-    case 2: return Empresa;
-    case 3: return Almacen;
-    case 5: return QzInterface;
-    case 6: return Herramientas;
-    default: return {};
+    case 1:
+        return General;
+    case 2:
+        return Empresa;
+    case 3:
+        return Almacen;
+    case 5:
+        return QzInterface;
+    case 6:
+        return Herramientas;
+    default:
+        return {};
     }
 }
 
@@ -71,15 +80,17 @@ clsSrvConfiguracion::clsSrvConfiguracion(Database& db) : m_db(db) {}
 void clsSrvConfiguracion::Refresca()
 {
     QHash<QString, QString> fresh;
-    m_db.forEach(QStringLiteral("SELECT SECCION, CLAVE, VALOR FROM Configuracion"), {},
-                 {{QStringLiteral("SECCION"), ColumnType::Text, 50},
-                  {QStringLiteral("CLAVE"), ColumnType::Text, 100},
-                  {QStringLiteral("VALOR"), ColumnType::Text, 0}},
-                 [&](const Value* v) { fresh.insert(cacheKey(v[0].toString(), v[1].toString()), v[2].toString()); });
+    m_db.forEach(
+        QStringLiteral("SELECT SECCION, CLAVE, VALOR FROM Configuracion"), {},
+        {{QStringLiteral("SECCION"), ColumnType::Text, 50},
+         {QStringLiteral("CLAVE"), ColumnType::Text, 100},
+         {QStringLiteral("VALOR"), ColumnType::Text, 0}},
+        [&](const Value* v) { fresh.insert(cacheKey(v[0].toString(), v[1].toString()), v[2].toString()); });
     m_cache.swap(fresh);
 }
 
-QString clsSrvConfiguracion::Lee(const QString& seccion, const QString& clave, const QString& porOmision) const
+QString clsSrvConfiguracion::Lee(const QString& seccion, const QString& clave,
+                                 const QString& porOmision) const
 {
     const QString value = m_cache.value(cacheKey(seccion, clave));
     return value.isEmpty() ? porOmision : value;
@@ -89,8 +100,9 @@ void clsSrvConfiguracion::Escribe(const QString& seccion, const QString& clave, 
 {
     // No UPSERT on the file back end: update, and insert when nothing was there.
     Transaction tx(m_db);
-    const qint64 changed = m_db.execute(
-        QStringLiteral("UPDATE Configuracion SET VALOR = ? WHERE SECCION = ? AND CLAVE = ?"), {valor, seccion, clave});
+    const qint64 changed =
+        m_db.execute(QStringLiteral("UPDATE Configuracion SET VALOR = ? WHERE SECCION = ? AND CLAVE = ?"),
+                     {valor, seccion, clave});
     if (changed == 0)
         m_db.execute(QStringLiteral("INSERT INTO Configuracion (SECCION, CLAVE, VALOR) VALUES (?, ?, ?)"),
                      {seccion, clave, valor});
@@ -103,14 +115,19 @@ bool clsSrvConfiguracion::FaltanDatosIniciales() const
     return Lee(SeccionConfig::Empresa, QStringLiteral("Nombre")).trimmed().isEmpty();
 }
 
-bool clsSrvConfiguracion::ExisteTabla(const QString& tabla) { return m_db.tableExists(tabla); }
+bool clsSrvConfiguracion::ExisteTabla(const QString& tabla)
+{
+    return m_db.tableExists(tabla);
+}
 
 QString clsSrvConfiguracion::TextoSentencia(SentenciaSistema sentencia, Backend backend)
 {
     switch (sentencia) {
-    case SentenciaSistema::CreaConexionesExternas: return renderConexionesExternas(backend);
+    case SentenciaSistema::CreaConexionesExternas:
+        return renderConexionesExternas(backend);
     case SentenciaSistema::AgregaLocalizacion:
-        return QStringLiteral("ALTER TABLE CatHerramientas ADD ") + QStringLiteral("LOCALIZACION varchar (50) NULL");
+        return QStringLiteral("ALTER TABLE CatHerramientas ADD ") +
+               QStringLiteral("LOCALIZACION varchar (50) NULL");
     }
     return {};
 }
@@ -129,7 +146,10 @@ void clsSrvConfiguracion::GuardaLogo(const QByteArray& imagen, const QString& fo
     tx.commit();
 }
 
-void clsSrvConfiguracion::EliminaLogo() { m_db.execute(QStringLiteral("DELETE FROM ConfiguracionLogo")); }
+void clsSrvConfiguracion::EliminaLogo()
+{
+    m_db.execute(QStringLiteral("DELETE FROM ConfiguracionLogo"));
+}
 
 RecordSet clsSrvConfiguracion::ObtenLogo()
 {

@@ -27,7 +27,8 @@ class clsSrvConfiguracion
 {
 public:
     // The statements of schema upkeep that this store may run.
-    enum class SentenciaSistema {
+    enum class SentenciaSistema
+    {
         CreaConexionesExternas, // the links table, rendered in the back end's dialect
         AgregaLocalizacion,     // "ALTER TABLE CatHerramientas ADD LOCALIZACION varchar (50) NULL"
     };

@@ -163,8 +163,8 @@ QString clsSrvMovimientos::ValidaSeries(const RecordSet& series)
 
 QDate clsSrvMovimientos::ObtenFechaMinimaMovimiento(const QDate& hoy)
 {
-    const Value ultima =
-        m_db.scalar(QStringLiteral("SELECT MAX(FECHA) FROM MovimientosMaster WHERE CANCELADO = 0"), {}, ColumnType::Date);
+    const Value ultima = m_db.scalar(
+        QStringLiteral("SELECT MAX(FECHA) FROM MovimientosMaster WHERE CANCELADO = 0"), {}, ColumnType::Date);
     return ultima.isNull() ? hoy : ultima.toDate();
 }
 

@@ -7,15 +7,22 @@
 
 namespace {
 
-const QList<Column> Columns = {{QStringLiteral("ID"), ColumnType::Integer, 0},
-                               {QStringLiteral("CLAVE"), ColumnType::Text, 20},
-                               {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100},
-                               {QStringLiteral("COSTO"), ColumnType::Decimal, 0},
-                               {QStringLiteral("FECHA"), ColumnType::Date, 0},
-                               {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
-                               {QStringLiteral("CANTIDAD"), ColumnType::Integer, 0}};
+const QList<Column> Columns = {
+    {QStringLiteral("ID"), ColumnType::Integer, 0},         {QStringLiteral("CLAVE"), ColumnType::Text, 20},
+    {QStringLiteral("DESCRIPCION"), ColumnType::Text, 100}, {QStringLiteral("COSTO"), ColumnType::Decimal, 0},
+    {QStringLiteral("FECHA"), ColumnType::Date, 0},         {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
+    {QStringLiteral("CANTIDAD"), ColumnType::Integer, 0}};
 
-struct Row { int id; const char16_t* key; const char16_t* description; const char* cost; QDate date; int serial; int quantity; };
+struct Row
+{
+    int id;
+    const char16_t* key;
+    const char16_t* description;
+    const char* cost;
+    QDate date;
+    int serial;
+    int quantity;
+};
 
 const Row Rows[] = {
     {1, u"T-001", u"Ñandú de acero", "12.5", QDate(2026, 1, 15), -1, 3},
@@ -79,24 +86,31 @@ protected:
         BackendTest::SetUp();
         if (IsSkipped()) return;
         migrate(); // tc_fold on PostgreSQL
-        db().executeRaw(QStringLiteral("CREATE TABLE Muestra (ID BIGINT PRIMARY KEY, CLAVE VARCHAR(20), DESCRIPCION VARCHAR(100), "
-                                       "COSTO BIGINT, FECHA %1, SERIE SMALLINT, CANTIDAD BIGINT)")
-                            .arg(SchemaMigrator::typeFor(u"{DATE}", backend())));
+        db().executeRaw(
+            QStringLiteral(
+                "CREATE TABLE Muestra (ID BIGINT PRIMARY KEY, CLAVE VARCHAR(20), DESCRIPCION VARCHAR(100), "
+                "COSTO BIGINT, FECHA %1, SERIE SMALLINT, CANTIDAD BIGINT)")
+                .arg(SchemaMigrator::typeFor(u"{DATE}", backend())));
         for (const Row& r : Rows) {
             const auto cost = Decimal4::parse(QString::fromLatin1(r.cost));
             db().execute(QStringLiteral("INSERT INTO Muestra VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                         {r.id, QString::fromUtf16(r.key), r.description ? Value(QString::fromUtf16(r.description)) : Value(),
+                         {r.id, QString::fromUtf16(r.key),
+                          r.description ? Value(QString::fromUtf16(r.description)) : Value(),
                           cost ? Value(*cost) : Value(), Value(r.date), r.serial != 0, r.quantity});
         }
-        for (const Column& c : Columns) allowed.insert(c.name, SqlField{QStringLiteral("Muestra.") + c.name, c.type});
+        for (const Column& c : Columns)
+            allowed.insert(c.name, SqlField{QStringLiteral("Muestra.") + c.name, c.type});
     }
 
     QString idsInMemory(const QString& condition)
     {
-        RecordSet rs = db().query(QStringLiteral("SELECT ID, CLAVE, DESCRIPCION, COSTO, FECHA, SERIE, CANTIDAD FROM Muestra"), {}, Columns);
+        RecordSet rs = db().query(
+            QStringLiteral("SELECT ID, CLAVE, DESCRIPCION, COSTO, FECHA, SERIE, CANTIDAD FROM Muestra"), {},
+            Columns);
         rs.setFilter(condition);
         QStringList ids;
-        for (rs.moveFirst(); !rs.isEof(); rs.moveNext()) ids << rs.value(u"ID").toString();
+        for (rs.moveFirst(); !rs.isEof(); rs.moveNext())
+            ids << rs.value(u"ID").toString();
         ids.sort();
         return ids.join(u',');
     }
@@ -106,7 +120,8 @@ protected:
         const SqlFragment where = Condition(condition).toSql(allowed, backend());
         QStringList ids;
         db().forEach(QStringLiteral("SELECT ID FROM Muestra WHERE ") + where.sql, where.params,
-                     {{QStringLiteral("ID"), ColumnType::Integer, 0}}, [&](const Value* v) { ids << v[0].toString(); });
+                     {{QStringLiteral("ID"), ColumnType::Integer, 0}},
+                     [&](const Value* v) { ids << v[0].toString(); });
         ids.sort();
         return ids.join(u',');
     }

@@ -33,7 +33,8 @@ TEST(SqlCipher, FileOpensOnlyWithItsPassword)
     {
         auto db = Database::open(fileAt(path, QStringLiteral("correcta")));
         db->executeRaw(QStringLiteral("CREATE TABLE Secreto (TEXTO TEXT)"));
-        db->execute(QStringLiteral("INSERT INTO Secreto VALUES (?)"), {QStringLiteral("MARCA-EN-CLARO-12345")});
+        db->execute(QStringLiteral("INSERT INTO Secreto VALUES (?)"),
+                    {QStringLiteral("MARCA-EN-CLARO-12345")});
     }
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));

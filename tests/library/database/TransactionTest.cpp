@@ -11,19 +11,24 @@ protected:
     {
         BackendTest::SetUp();
         if (IsSkipped()) return;
-        db().executeRaw(QStringLiteral("CREATE TABLE Existencia (CLAVE VARCHAR(10) PRIMARY KEY, CANTIDAD BIGINT NOT NULL "
-                                       "CHECK (CANTIDAD >= 0))"));
+        db().executeRaw(
+            QStringLiteral("CREATE TABLE Existencia (CLAVE VARCHAR(10) PRIMARY KEY, CANTIDAD BIGINT NOT NULL "
+                           "CHECK (CANTIDAD >= 0))"));
         db().execute(QStringLiteral("INSERT INTO Existencia VALUES ('T-1', 3)"));
     }
     QString keys()
     {
         QStringList out;
         db().forEach(QStringLiteral("SELECT CLAVE, CANTIDAD FROM Existencia ORDER BY CLAVE"), {},
-                     {{QStringLiteral("CLAVE"), ColumnType::Text, 0}, {QStringLiteral("CANTIDAD"), ColumnType::Integer, 0}},
+                     {{QStringLiteral("CLAVE"), ColumnType::Text, 0},
+                      {QStringLiteral("CANTIDAD"), ColumnType::Integer, 0}},
                      [&](const Value* v) { out << v[0].toString() + u'=' + v[1].toString(); });
         return out.join(u' ');
     }
-    void addKey(const char* key) { db().execute(QStringLiteral("INSERT INTO Existencia VALUES (?, 1)"), {QString::fromLatin1(key)}); }
+    void addKey(const char* key)
+    {
+        db().execute(QStringLiteral("INSERT INTO Existencia VALUES (?, 1)"), {QString::fromLatin1(key)});
+    }
 };
 
 TEST_P(TransactionTest, CommitKeepsAndGuardRollsBack)
@@ -91,7 +96,8 @@ TEST_P(TransactionTest, ASecondWorkstationSeesOnlyCommittedWork)
 {
     auto other = openAgain();
     const auto count = [&] {
-        return other->scalar(QStringLiteral("SELECT COUNT(*) FROM Existencia"), {}, ColumnType::Integer).toInt64();
+        return other->scalar(QStringLiteral("SELECT COUNT(*) FROM Existencia"), {}, ColumnType::Integer)
+            .toInt64();
     };
     Transaction tx(db());
     addKey("T-2");

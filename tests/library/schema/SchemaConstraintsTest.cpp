@@ -21,28 +21,45 @@ protected:
         // them), a return document of hers, a unit S-2 in the store, an entry document, and a tool, an
         // employee, a package and a user with no history.
         const qint64 unit = count(QStringLiteral("SELECT MIN(ID_UNIDADES) FROM CatUnidades"));
-        put("tool", db().insert(QStringLiteral("INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION, ID_UNIDAD, SERIE, "
-                                               "EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO) VALUES ('T-1', 'Taladro', ?, -1, 30000, 20000)"),
-                                {unit}, QStringLiteral("ID_HERRAMIENTA")));
-        put("unused", db().insert(QStringLiteral("INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES ('T-2', 'Lima')"),
-                                  {}, QStringLiteral("ID_HERRAMIENTA")));
+        put("tool",
+            db().insert(QStringLiteral(
+                            "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION, ID_UNIDAD, SERIE, "
+                            "EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO) VALUES ('T-1', 'Taladro', ?, -1, "
+                            "30000, 20000)"),
+                        {unit}, QStringLiteral("ID_HERRAMIENTA")));
+        put("unused",
+            db().insert(
+                QStringLiteral(
+                    "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES ('T-2', 'Lima')"),
+                {}, QStringLiteral("ID_HERRAMIENTA")));
         put("emp", insert("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Ana')", "ID_EMPLEADO"));
         put("emp2", insert("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Luis')", "ID_EMPLEADO"));
         put("package", insert("INSERT INTO CatPaquetes (DESCRIPCION) VALUES ('Básico')", "ID_PAQUETE"));
-        put("user", insert("INSERT INTO Usuarios (NOMBRE, CLAVE_HASH) VALUES ('ana', '$argon2id$v=19$x')", "ID_USUARIO"));
-        put("serial", insert("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION, ID_EMPLEADO) "
-                             "VALUES ({tool}, 'S-1', 2, {emp})", "ID_SERIE"));
-        put("serial2", insert("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC) VALUES ({tool}, 'S-2')", "ID_SERIE"));
+        put("user", insert("INSERT INTO Usuarios (NOMBRE, CLAVE_HASH) VALUES ('ana', '$argon2id$v=19$x')",
+                           "ID_USUARIO"));
+        put("serial",
+            insert("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC, UBICACION, ID_EMPLEADO) "
+                   "VALUES ({tool}, 'S-1', 2, {emp})",
+                   "ID_SERIE"));
+        put("serial2",
+            insert("INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC) VALUES ({tool}, 'S-2')",
+                   "ID_SERIE"));
         put("custody", insert("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
-                              "VALUES (1, '2024-03-01', {emp}, -1, 1)", "DOCUMENTO"));
-        put("line", insert("INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) "
-                           "VALUES ({custody}, 1, {tool}, 20000)", "ID_DETALLERESG"));
+                              "VALUES (1, '2024-03-01', {emp}, -1, 1)",
+                              "DOCUMENTO"));
+        put("line",
+            insert("INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) "
+                   "VALUES ({custody}, 1, {tool}, 20000)",
+                   "ID_DETALLERESG"));
         run("INSERT INTO ResguardosSeries (ID_DETALLERESG, ID_SERIE) VALUES ({line}, {serial})");
         put("return", insert("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS) "
-                             "VALUES (2, '2024-03-05', {emp}, -1, 4)", "DOCUMENTO"));
-        run("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES ({emp}, {tool}, 20000)");
+                             "VALUES (2, '2024-03-05', {emp}, -1, 4)",
+                             "DOCUMENTO"));
+        run("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) VALUES ({emp}, {tool}, "
+            "20000)");
         put("entry", insert("INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA) "
-                            "VALUES (1, 2, -1, '2024-03-01')", "ID_MASTERMOVIMIENTO"));
+                            "VALUES (1, 2, -1, '2024-03-01')",
+                            "ID_MASTERMOVIMIENTO"));
     }
 
     // `sql` with every "{name}" replaced by the key stored under that name.
@@ -88,11 +105,15 @@ struct RuleCase
 
 constexpr RuleCase RuleCases[] = {
     {"store stock never negative",
-     "UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - 30000 WHERE ID_HERRAMIENTA = {tool}",
-     "UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - 30001 WHERE ID_HERRAMIENTA = {tool}"},
+     "UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - 30000 WHERE ID_HERRAMIENTA = "
+     "{tool}",
+     "UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN - 30001 WHERE ID_HERRAMIENTA = "
+     "{tool}"},
     {"custody stock never negative",
-     "UPDATE CatHerramientas SET EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - 20000 WHERE ID_HERRAMIENTA = {tool}",
-     "UPDATE CatHerramientas SET EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - 20001 WHERE ID_HERRAMIENTA = {tool}"},
+     "UPDATE CatHerramientas SET EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - 20000 WHERE ID_HERRAMIENTA "
+     "= {tool}",
+     "UPDATE CatHerramientas SET EXISTENCIAS_RESGUARDO = EXISTENCIAS_RESGUARDO - 20001 WHERE ID_HERRAMIENTA "
+     "= {tool}"},
     {"employee holdings never negative",
      "UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - 20000 WHERE ID_EMPLEADO = {emp}",
      "UPDATE ExistenciasEmpleado SET BALANCE = BALANCE - 20001 WHERE ID_EMPLEADO = {emp}"},
@@ -105,22 +126,31 @@ constexpr RuleCase RuleCases[] = {
     {"blank description", "INSERT INTO CatUnidades (DESCRIPCION) VALUES ('Bolsa')",
      "INSERT INTO CatUnidades (DESCRIPCION) VALUES ('   ')"},
     {"package quantity above zero",
-     "INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES ({package}, {tool}, 10000)",
+     "INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES ({package}, {tool}, "
+     "10000)",
      "INSERT INTO PaquetesHerramientas (ID_PAQUETE, ID_HERRAMIENTA, CANTIDAD) VALUES ({package}, {tool}, 0)"},
 
     {"movement line quantity above zero",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES ({entry}, 1, {tool}, 1)",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES ({entry}, 1, {tool}, 0)"},
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES "
+     "({entry}, 1, {tool}, 1)",
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES "
+     "({entry}, 1, {tool}, 0)"},
     {"movement line cost never negative",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD, COSTO) VALUES ({entry}, 1, {tool}, 10000, 0)",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD, COSTO) VALUES ({entry}, 1, {tool}, 10000, -1)"},
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD, COSTO) VALUES "
+     "({entry}, 1, {tool}, 10000, 0)",
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD, COSTO) VALUES "
+     "({entry}, 1, {tool}, 10000, -1)"},
     {"line numbers unique in a document",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES ({entry}, 1, {tool}, 1)",
-     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) SELECT {entry}, 1, {tool}, 1 "
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) VALUES "
+     "({entry}, 1, {tool}, 1)",
+     "INSERT INTO MovimientosDetalle (ID_MASTERMOVIMIENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD) SELECT "
+     "{entry}, 1, {tool}, 1 "
      "UNION ALL SELECT {entry}, 1, {unused}, 1"},
     {"concept name unique within its type only",
-     "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (1, 50, 'BAJA POR DEVOLUCIÓN EN MAL ESTADO')",
-     "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (2, 50, 'BAJA POR DEVOLUCIÓN EN MAL ESTADO')"},
+     "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (1, 50, 'BAJA POR DEVOLUCIÓN EN "
+     "MAL ESTADO')",
+     "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (2, 50, 'BAJA POR DEVOLUCIÓN EN "
+     "MAL ESTADO')"},
     {"concept of the movement type",
      "INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA) VALUES (2, 7, -1, '2024-03-02')",
      "INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, FECHA) VALUES (1, 7, -1, '2024-03-02')"},
@@ -134,30 +164,44 @@ constexpr RuleCase RuleCases[] = {
     {"limit date not before the document date",
      "UPDATE ResguardosMaster SET FECHA_LIMITE = '2024-03-01' WHERE DOCUMENTO = {custody}",
      "UPDATE ResguardosMaster SET FECHA_LIMITE = '2024-02-29' WHERE DOCUMENTO = {custody}"},
-    {"no limit date on a return", "UPDATE ResguardosMaster SET FECHA_LIMITE = NULL WHERE DOCUMENTO = {return}",
+    {"no limit date on a return",
+     "UPDATE ResguardosMaster SET FECHA_LIMITE = NULL WHERE DOCUMENTO = {return}",
      "UPDATE ResguardosMaster SET FECHA_LIMITE = '2024-12-31' WHERE DOCUMENTO = {return}"},
     {"returned at most what was handed over",
      "UPDATE ResguardosDetalle SET CANTIDAD_DEVUELTA = 20000 WHERE ID_DETALLERESG = {line}",
      "UPDATE ResguardosDetalle SET CANTIDAD_DEVUELTA = 20001 WHERE ID_DETALLERESG = {line}"},
     {"custody line only under a custody document",
-     "INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) VALUES ({custody}, 2, {tool}, 1)",
-     "INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) VALUES ({return}, 2, {tool}, 1)"},
+     "INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) VALUES "
+     "({custody}, 2, {tool}, 1)",
+     "INSERT INTO ResguardosDetalle (DOCUMENTO, PARTIDA, ID_HERRAMIENTA, CANTIDAD_RESGUARDO) VALUES "
+     "({return}, 2, {tool}, 1)"},
     {"return line only under a return document",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD) VALUES ({return}, 1, {line}, {tool}, 10000)",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD) VALUES ({custody}, 1, {line}, {tool}, 10000)"},
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD) VALUES "
+     "({return}, 1, {line}, {tool}, 10000)",
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD) VALUES "
+     "({custody}, 1, {line}, {tool}, 10000)"},
     {"return state up to 5",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 5)",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 6)"},
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 5)",
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 6)"},
     {"return state from 1",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 1)",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 0)"},
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 1)",
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ESTADO_DEVOLUCION) VALUES ({return}, 1, {line}, {tool}, 10000, 0)"},
     {"returned unit was lent on that line",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial})",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial2})"},
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial})",
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial2})"},
     {"a unit comes back once from its line",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial})",
-     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ID_SERIE) "
-     "SELECT {return}, 1, {line}, {tool}, 10000, {serial} UNION ALL SELECT {return}, 2, {line}, {tool}, 10000, {serial}"},
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ID_SERIE) VALUES ({return}, 1, {line}, {tool}, 10000, {serial})",
+     "INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+     "ID_SERIE) "
+     "SELECT {return}, 1, {line}, {tool}, 10000, {serial} UNION ALL SELECT {return}, 2, {line}, {tool}, "
+     "10000, {serial}"},
 
     {"unit back in the store leaves the employee",
      "UPDATE SeriesHerramienta SET UBICACION = 1, ID_EMPLEADO = NULL WHERE ID_SERIE = {serial}",
@@ -165,7 +209,8 @@ constexpr RuleCase RuleCases[] = {
     {"unit lent names its employee",
      "UPDATE SeriesHerramienta SET UBICACION = 2, ID_EMPLEADO = {emp} WHERE ID_SERIE = {serial2}",
      "UPDATE SeriesHerramienta SET UBICACION = 2 WHERE ID_SERIE = {serial2}"},
-    {"unit written off belongs to no one", "UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = {serial2}",
+    {"unit written off belongs to no one",
+     "UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = {serial2}",
      "UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_SERIE = {serial}"},
     {"no fourth place for a unit", "UPDATE SeriesHerramienta SET UBICACION = 1 WHERE ID_SERIE = {serial2}",
      "UPDATE SeriesHerramienta SET UBICACION = 4 WHERE ID_SERIE = {serial2}"},
@@ -179,7 +224,8 @@ constexpr RuleCase RuleCases[] = {
      "INSERT INTO Permisos (ID_USUARIO, ID_GRUPO_USUARIO, ID_GRUPO, ID_MODULO) VALUES ({user}, 1, 1, 1)"},
     {"right for someone", "INSERT INTO Permisos (ID_GRUPO_USUARIO, ID_GRUPO, ID_MODULO) VALUES (1, 2, 8)",
      "INSERT INTO Permisos (ID_GRUPO, ID_MODULO) VALUES (2, 8)"},
-    {"right of a module group 1 or 2", "INSERT INTO Permisos (ID_USUARIO, ID_GRUPO, ID_MODULO) VALUES ({user}, 2, 9)",
+    {"right of a module group 1 or 2",
+     "INSERT INTO Permisos (ID_USUARIO, ID_GRUPO, ID_MODULO) VALUES ({user}, 2, 9)",
      "INSERT INTO Permisos (ID_USUARIO, ID_GRUPO, ID_MODULO) VALUES ({user}, 3, 9)"},
     {"one company logo", "INSERT INTO ConfiguracionLogo (ID_LOGO, FORMATO) VALUES (1, 'PNG')",
      "INSERT INTO ConfiguracionLogo (ID_LOGO, FORMATO) VALUES (2, 'PNG')"},
@@ -198,7 +244,8 @@ TEST_P(SchemaConstraintsTest, EachRuleRefusesWhatBreaksIt)
 TEST_P(SchemaConstraintsTest, RemovingADocumentTakesItsLinesButNeverAReturnedLine)
 {
     // A return document goes with its lines; a custody document whose line came back partly stays.
-    run("INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, ID_SERIE) "
+    run("INSERT INTO DevolucionesDetalle (DOCUMENTO, PARTIDA, ID_DETALLERESG, ID_HERRAMIENTA, CANTIDAD, "
+        "ID_SERIE) "
         "VALUES ({return}, 1, {line}, {tool}, 10000, {serial})");
     EXPECT_FALSE(accepts("DELETE FROM ResguardosMaster WHERE DOCUMENTO = {custody}"));
     run("DELETE FROM ResguardosMaster WHERE DOCUMENTO = {return}");
@@ -222,21 +269,25 @@ struct FoldCase
 };
 
 constexpr FoldCase FoldCases[] = {
-    {"tool key, accents and eñe", "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')",
-     "ÑANDÚ", "ñandú", true},
-    {"tool key without accents is another key", "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')",
-     "ÑANDÚ", "nandu", false},
-    {"tool key, plain letters", "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')",
-     "llave-10", "LLAVE-10", true},
+    {"tool key, accents and eñe",
+     "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')", "ÑANDÚ", "ñandú", true},
+    {"tool key without accents is another key",
+     "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')", "ÑANDÚ", "nandu", false},
+    {"tool key, plain letters",
+     "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES (?, 'x')", "llave-10", "LLAVE-10",
+     true},
     {"employee name", "INSERT INTO CatHerrEmpleados (NOMBRE) VALUES (?)", "José Peña", "JOSÉ PEÑA", true},
-    {"employee name without accents", "INSERT INTO CatHerrEmpleados (NOMBRE) VALUES (?)", "José Peña", "Jose Pena", false},
+    {"employee name without accents", "INSERT INTO CatHerrEmpleados (NOMBRE) VALUES (?)", "José Peña",
+     "Jose Pena", false},
     {"unit", "INSERT INTO CatUnidades (DESCRIPCION) VALUES (?)", "Cañón", "CAÑÓN", true},
-    {"classification", "INSERT INTO CatClasificaciones (DESCRIPCION) VALUES (?)", "Eléctrica", "eléctrica", true},
+    {"classification", "INSERT INTO CatClasificaciones (DESCRIPCION) VALUES (?)", "Eléctrica", "eléctrica",
+     true},
     {"package", "INSERT INTO CatPaquetes (DESCRIPCION) VALUES (?)", "Juego de baño", "JUEGO DE BAÑO", true},
-    {"user name", "INSERT INTO Usuarios (NOMBRE, CLAVE_HASH) VALUES (?, '$argon2id$v=19$x')", "Íñigo", "ÍÑIGO", true},
+    {"user name", "INSERT INTO Usuarios (NOMBRE, CLAVE_HASH) VALUES (?, '$argon2id$v=19$x')", "Íñigo",
+     "ÍÑIGO", true},
     {"serial number of one tool",
-     "INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC) VALUES ({unused}, ?)",
-     "sn-ñ1", "SN-Ñ1", true},
+     "INSERT INTO SeriesHerramienta (ID_HERRAMIENTA, SERIE_DESC) VALUES ({unused}, ?)", "sn-ñ1", "SN-Ñ1",
+     true},
     {"exit concept", "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (2, 50, ?)",
      "Préstamo", "PRÉSTAMO", true},
 };

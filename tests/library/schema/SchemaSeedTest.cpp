@@ -6,30 +6,39 @@
 
 namespace {
 
-class SchemaSeedTest : public SchemaTest {};
+class SchemaSeedTest : public SchemaTest
+{
+};
 
 TEST_P(SchemaSeedTest, NewCribHasUnitsAndClassifications)
 {
-    const QStringList units = texts(QStringLiteral("SELECT DESCRIPCION FROM CatUnidades ORDER BY ID_UNIDADES"));
+    const QStringList units =
+        texts(QStringLiteral("SELECT DESCRIPCION FROM CatUnidades ORDER BY ID_UNIDADES"));
     for (const char* unit : {"Pieza", "Juego", "Metro", "Caja"})
-        EXPECT_TRUE(units.contains(QString::fromUtf8(unit))) << unit << " missing from " << units.join(u',').toStdString();
-    EXPECT_TRUE(texts(QStringLiteral("SELECT DESCRIPCION FROM CatClasificaciones")).contains(QStringLiteral("General")));
+        EXPECT_TRUE(units.contains(QString::fromUtf8(unit)))
+            << unit << " missing from " << units.join(u',').toStdString();
+    EXPECT_TRUE(texts(QStringLiteral("SELECT DESCRIPCION FROM CatClasificaciones"))
+                    .contains(QStringLiteral("General")));
 }
 
 TEST_P(SchemaSeedTest, ExitConceptSevenIsTheWriteOffOfUnusableReturns)
 {
-    RecordSet writeOff = db().query(QStringLiteral("SELECT TIPO, DESCRIPCION FROM CatConceptosMovim WHERE ID_CONCEPTO = 7"),
-                                   {}, {Column{QStringLiteral("TIPO"), ColumnType::Integer, 0},
-                                        Column{QStringLiteral("DESCRIPCION"), ColumnType::Text, 0}});
+    RecordSet writeOff = db().query(
+        QStringLiteral("SELECT TIPO, DESCRIPCION FROM CatConceptosMovim WHERE ID_CONCEPTO = 7"), {},
+        {Column{QStringLiteral("TIPO"), ColumnType::Integer, 0},
+         Column{QStringLiteral("DESCRIPCION"), ColumnType::Text, 0}});
     ASSERT_EQ(writeOff.recordCount(), 1);
     EXPECT_EQ(writeOff.value(u"TIPO").toInt64(), 2);
-    EXPECT_EQ(writeOff.value(u"DESCRIPCION").toString(), QString::fromUtf8("Baja por devolución en mal estado"));
+    EXPECT_EQ(writeOff.value(u"DESCRIPCION").toString(),
+              QString::fromUtf8("Baja por devolución en mal estado"));
 }
 
 TEST_P(SchemaSeedTest, ConceptsAreTypedAndNumberedWithinTheirType)
 {
-    const QStringList entries = texts(QStringLiteral("SELECT DESCRIPCION FROM CatConceptosMovim WHERE TIPO = 1"));
-    const QStringList exits = texts(QStringLiteral("SELECT DESCRIPCION FROM CatConceptosMovim WHERE TIPO = 2"));
+    const QStringList entries =
+        texts(QStringLiteral("SELECT DESCRIPCION FROM CatConceptosMovim WHERE TIPO = 1"));
+    const QStringList exits =
+        texts(QStringLiteral("SELECT DESCRIPCION FROM CatConceptosMovim WHERE TIPO = 2"));
     EXPECT_TRUE(entries.contains(QStringLiteral("Compra")));
     EXPECT_TRUE(entries.contains(QStringLiteral("Inventario inicial")));
     EXPECT_TRUE(exits.contains(QStringLiteral("Consumo")));
@@ -57,14 +66,15 @@ struct NextKeyCase
 };
 
 constexpr NextKeyCase NextKeyCases[] = {
-    {"concept", "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (2, 99, 'Préstamo externo')",
+    {"concept",
+     "INSERT INTO CatConceptosMovim (TIPO, SECUENCIA, DESCRIPCION) VALUES (2, 99, 'Préstamo externo')",
      "ID_CONCEPTO", "SELECT MAX(ID_CONCEPTO) FROM CatConceptosMovim"},
     {"user group", "INSERT INTO GruposUsuarios (DESCRIPCION) VALUES ('Almacén')", "ID_GRUPO_USUARIO",
      "SELECT MAX(ID_GRUPO_USUARIO) FROM GruposUsuarios"},
     {"unit", "INSERT INTO CatUnidades (DESCRIPCION) VALUES ('Galón')", "ID_UNIDADES",
      "SELECT MAX(ID_UNIDADES) FROM CatUnidades"},
-    {"classification", "INSERT INTO CatClasificaciones (DESCRIPCION) VALUES ('Soldadura')", "ID_CLASIFICACIONES",
-     "SELECT MAX(ID_CLASIFICACIONES) FROM CatClasificaciones"},
+    {"classification", "INSERT INTO CatClasificaciones (DESCRIPCION) VALUES ('Soldadura')",
+     "ID_CLASIFICACIONES", "SELECT MAX(ID_CLASIFICACIONES) FROM CatClasificaciones"},
 };
 
 TEST_P(SchemaSeedTest, FirstRowAddedAfterTheSeedsGetsAFreeKey)

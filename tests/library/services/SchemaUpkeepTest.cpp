@@ -1,7 +1,7 @@
 // Upkeep at connect: link key, links table and location column, on an old-format and a current database.
+#include "SchemaUpkeep.h"
 #include "BackendTest.h"
 #include "SchemaMigrator.h"
-#include "SchemaUpkeep.h"
 #include "ServiceError.h"
 
 namespace {
@@ -13,9 +13,13 @@ protected:
     void makeOldFormat()
     {
         const QString id = SchemaMigrator::typeFor(u"{ID}", backend());
-        db().executeRaw(QStringLiteral("CREATE TABLE Configuracion (SECCION VARCHAR(50) NOT NULL, CLAVE VARCHAR(100) NOT NULL, "
-                                       "VALOR TEXT, PRIMARY KEY (SECCION, CLAVE))"));
-        db().executeRaw(QStringLiteral("CREATE TABLE CatHerramientas (ID_HERRAMIENTA %1, CLAVE_HERRAMIENTA VARCHAR(20) NOT NULL)").arg(id));
+        db().executeRaw(QStringLiteral(
+            "CREATE TABLE Configuracion (SECCION VARCHAR(50) NOT NULL, CLAVE VARCHAR(100) NOT NULL, "
+            "VALOR TEXT, PRIMARY KEY (SECCION, CLAVE))"));
+        db().executeRaw(
+            QStringLiteral(
+                "CREATE TABLE CatHerramientas (ID_HERRAMIENTA %1, CLAVE_HERRAMIENTA VARCHAR(20) NOT NULL)")
+                .arg(id));
         db().execute(QStringLiteral("INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA) VALUES ('T-001')"));
     }
     QString flag(clsSrvConfiguracion& config)
@@ -38,17 +42,22 @@ TEST_P(SchemaUpkeepTest, FirstConnectToAnOldDatabaseAddsEverythingOnce)
     EXPECT_EQ(flag(config), QStringLiteral("-1"));
 
     // The links table works as created: identity key, defaults, NOT NULL columns.
-    const qint64 id = db().insert(QStringLiteral("INSERT INTO ConexionesExternas (CN_DESCRIPCION, CN_ESTANDARDB, CONSUME, CALCULAABAST, FECHA) "
-                                                 "VALUES (?, 0, 0, 0, ?)"),
-                                  {QStringLiteral("Otra base"), QDate(2026, 12, 13)}, QStringLiteral("ID_LIGAS"));
+    const qint64 id = db().insert(
+        QStringLiteral(
+            "INSERT INTO ConexionesExternas (CN_DESCRIPCION, CN_ESTANDARDB, CONSUME, CALCULAABAST, FECHA) "
+            "VALUES (?, 0, 0, 0, ?)"),
+        {QStringLiteral("Otra base"), QDate(2026, 12, 13)}, QStringLiteral("ID_LIGAS"));
     EXPECT_GT(id, 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CN_PROVEEDORID FROM ConexionesExternas WHERE ID_LIGAS = ?"), {id}, ColumnType::Integer),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CN_PROVEEDORID FROM ConexionesExternas WHERE ID_LIGAS = ?"),
+                          {id}, ColumnType::Integer),
               Value(qint64(0)));
-    EXPECT_THROW(db().execute(QStringLiteral("INSERT INTO ConexionesExternas (CN_DESCRIPCION) VALUES ('x')")), ServiceError);
-    for (const char* column : {"CN_DESCRIPCION", "CN_PROVEEDORID", "CN_ARCHIVODB", "CN_CATALOGOINICIAL", "CN_MODELO",
-                               "CN_USUARIOID", "CN_PASSWORDADMIN", "CN_ESTANDARDB", "CONSUME", "CALCULAABAST",
-                               "APLICACION", "CLAVE_UNICA_DB", "ALMACEN", "FECHA"})
-        EXPECT_TRUE(db().columnExists(QStringLiteral("ConexionesExternas"), QString::fromLatin1(column))) << column;
+    EXPECT_THROW(db().execute(QStringLiteral("INSERT INTO ConexionesExternas (CN_DESCRIPCION) VALUES ('x')")),
+                 ServiceError);
+    for (const char* column : {"CN_DESCRIPCION", "CN_PROVEEDORID", "CN_ARCHIVODB", "CN_CATALOGOINICIAL",
+                               "CN_MODELO", "CN_USUARIOID", "CN_PASSWORDADMIN", "CN_ESTANDARDB", "CONSUME",
+                               "CALCULAABAST", "APLICACION", "CLAVE_UNICA_DB", "ALMACEN", "FECHA"})
+        EXPECT_TRUE(db().columnExists(QStringLiteral("ConexionesExternas"), QString::fromLatin1(column)))
+            << column;
 
     // A second connect changes nothing.
     auto againDb = openAgain();
@@ -82,8 +91,9 @@ TEST_P(SchemaUpkeepTest, FlagSetMeansNothingIsDone)
 TEST_P(SchemaUpkeepTest, RefusedAlterWritesNoFlag)
 {
     // A database without the tools table: the ALTER fails and the flag stays unwritten.
-    db().executeRaw(QStringLiteral("CREATE TABLE Configuracion (SECCION VARCHAR(50) NOT NULL, CLAVE VARCHAR(100) NOT NULL, "
-                                   "VALOR TEXT, PRIMARY KEY (SECCION, CLAVE))"));
+    db().executeRaw(QStringLiteral(
+        "CREATE TABLE Configuracion (SECCION VARCHAR(50) NOT NULL, CLAVE VARCHAR(100) NOT NULL, "
+        "VALOR TEXT, PRIMARY KEY (SECCION, CLAVE))"));
     clsSrvConfiguracion config(db());
     EXPECT_THROW(SchemaUpkeep::AgregaCampoLocalizacion(config, db()), ServiceError);
     EXPECT_EQ(flag(config), QStringLiteral("0"));

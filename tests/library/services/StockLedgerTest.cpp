@@ -1,7 +1,7 @@
 // The stock ledger: every move is all or nothing, and nothing goes below zero or leaves from the wrong place.
+#include "StockLedger.h"
 #include "BackendTest.h"
 #include "ServiceError.h"
-#include "StockLedger.h"
 
 namespace {
 
@@ -13,22 +13,33 @@ protected:
         BackendTest::SetUp();
         if (IsSkipped()) return;
         migrate();
-        tool = db().insert(QStringLiteral("INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES ('T-1', 'Taladro')"), {},
-                           QStringLiteral("ID_HERRAMIENTA"));
-        ana = db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Ana')"), {}, QStringLiteral("ID_EMPLEADO"));
-        luis = db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Luis')"), {}, QStringLiteral("ID_EMPLEADO"));
+        tool = db().insert(
+            QStringLiteral(
+                "INSERT INTO CatHerramientas (CLAVE_HERRAMIENTA, DESCRIPCION) VALUES ('T-1', 'Taladro')"),
+            {}, QStringLiteral("ID_HERRAMIENTA"));
+        ana = db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Ana')"), {},
+                          QStringLiteral("ID_EMPLEADO"));
+        luis = db().insert(QStringLiteral("INSERT INTO CatHerrEmpleados (NOMBRE) VALUES ('Luis')"), {},
+                           QStringLiteral("ID_EMPLEADO"));
     }
 
     // "store=… custody=… ana=… luis=…"
     QString stock()
     {
         QString line;
-        db().forEach(QStringLiteral("SELECT EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
-                     {tool}, {{QStringLiteral("A"), ColumnType::Decimal, 0}, {QStringLiteral("R"), ColumnType::Decimal, 0}},
-                     [&](const Value* v) { line = QStringLiteral("store=%1 custody=%2").arg(v[0].toString(), v[1].toString()); });
+        db().forEach(
+            QStringLiteral("SELECT EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO FROM CatHerramientas WHERE "
+                           "ID_HERRAMIENTA = ?"),
+            {tool},
+            {{QStringLiteral("A"), ColumnType::Decimal, 0}, {QStringLiteral("R"), ColumnType::Decimal, 0}},
+            [&](const Value* v) {
+                line = QStringLiteral("store=%1 custody=%2").arg(v[0].toString(), v[1].toString());
+            });
         for (auto [name, id] : {std::pair{"ana", ana}, std::pair{"luis", luis}}) {
-            const Value held = db().scalar(QStringLiteral("SELECT BALANCE FROM ExistenciasEmpleado WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ?"),
-                                           {id, tool}, ColumnType::Decimal);
+            const Value held = db().scalar(
+                QStringLiteral(
+                    "SELECT BALANCE FROM ExistenciasEmpleado WHERE ID_EMPLEADO = ? AND ID_HERRAMIENTA = ?"),
+                {id, tool}, ColumnType::Decimal);
             line += QStringLiteral(" %1=%2").arg(QString::fromLatin1(name), held.toDecimal().toPlainString());
         }
         return line;
@@ -36,7 +47,9 @@ protected:
 
     int place(qint64 unit)
     {
-        return int(db().scalar(QStringLiteral("SELECT UBICACION FROM SeriesHerramienta WHERE ID_SERIE = ?"), {unit}, ColumnType::Integer).toInt64());
+        return int(db().scalar(QStringLiteral("SELECT UBICACION FROM SeriesHerramienta WHERE ID_SERIE = ?"),
+                               {unit}, ColumnType::Integer)
+                       .toInt64());
     }
 
     static int errorOf(const std::function<void()>& body)
@@ -71,12 +84,19 @@ TEST_P(StockLedgerTest, RefusedMovesChangeNothing)
     ledger.addToStore(tool, Decimal4::fromInt(2));
     ledger.lendToEmployee(tool, ana, Decimal4::fromInt(1));
     const QString before = stock();
-    struct Case { const char* name; std::function<void()> move; int message; };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> move;
+        int message;
+    };
     const Case cases[] = {
         {"take more than the store has", [&] { ledger.takeFromStore(tool, Decimal4::fromInt(2)); }, 2200},
-        {"lend more than the store has", [&] { ledger.lendToEmployee(tool, luis, Decimal4::fromInt(2)); }, 2200},
+        {"lend more than the store has", [&] { ledger.lendToEmployee(tool, luis, Decimal4::fromInt(2)); },
+         2200},
         {"return more than held", [&] { ledger.returnFromEmployee(tool, ana, Decimal4::fromInt(2)); }, 2202},
-        {"return from someone who holds nothing", [&] { ledger.returnFromEmployee(tool, luis, Decimal4::fromInt(1)); }, 2202},
+        {"return from someone who holds nothing",
+         [&] { ledger.returnFromEmployee(tool, luis, Decimal4::fromInt(1)); }, 2202},
         {"zero quantity", [&] { ledger.addToStore(tool, Decimal4()); }, 2204},
         {"negative quantity", [&] { ledger.takeFromStore(tool, Decimal4::fromInt(-1)); }, 2204},
         {"unknown tool", [&] { ledger.addToStore(tool + 100, Decimal4::fromInt(1)); }, 2205},
@@ -99,12 +119,13 @@ TEST_P(StockLedgerTest, AUnitIsInExactlyOnePlace)
     StockLedger ledger(db());
     const qint64 unit = ledger.createUnit(tool, QStringLiteral("  SN-001 "));
     EXPECT_EQ(place(unit), StockLedger::InStore);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SERIE_DESC FROM SeriesHerramienta WHERE ID_SERIE = ?"), {unit}, ColumnType::Text),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SERIE_DESC FROM SeriesHerramienta WHERE ID_SERIE = ?"),
+                          {unit}, ColumnType::Text),
               Value(QStringLiteral("SN-001")));
     ledger.unitToEmployee(unit, ana);
     EXPECT_EQ(place(unit), StockLedger::WithEmployee);
-    EXPECT_EQ(errorOf([&] { ledger.unitToEmployee(unit, luis); }), 2201);       // already lent
-    EXPECT_EQ(errorOf([&] { ledger.unitOut(unit); }), 2201);                    // not in the store
+    EXPECT_EQ(errorOf([&] { ledger.unitToEmployee(unit, luis); }), 2201);          // already lent
+    EXPECT_EQ(errorOf([&] { ledger.unitOut(unit); }), 2201);                       // not in the store
     EXPECT_EQ(errorOf([&] { ledger.unitToStoreFromEmployee(unit, luis); }), 2203); // held by Ana, not Luis
     ledger.unitToStoreFromEmployee(unit, ana);
     ledger.unitOut(unit);

@@ -1,6 +1,6 @@
 // The database settings store: defaults, writes, refresh across workstations, the company logo.
-#include "BackendTest.h"
 #include "clsSrvConfiguracion.h"
+#include "BackendTest.h"
 
 namespace {
 
@@ -20,15 +20,19 @@ protected:
 
 TEST_P(ConfiguracionTest, ReadGivesTheDefaultForMissingAndEmptyValues)
 {
-    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")), QStringLiteral("10"));
+    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")),
+              QStringLiteral("10"));
     config->Escribe(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("25"));
-    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")), QStringLiteral("25"));
+    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")),
+              QStringLiteral("25"));
     config->Escribe(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QString());
-    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")), QStringLiteral("10"));
+    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("TiempoRefreshData"), QStringLiteral("10")),
+              QStringLiteral("10"));
     // Sections keep their keys apart.
     config->Escribe(SeccionConfig::Empresa, QStringLiteral("Nombre"), QStringLiteral("Taller Ñandú, S.A."));
     EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("Nombre")), QString());
-    EXPECT_EQ(config->Lee(SeccionConfig::Empresa, QStringLiteral("Nombre")), QStringLiteral("Taller Ñandú, S.A."));
+    EXPECT_EQ(config->Lee(SeccionConfig::Empresa, QStringLiteral("Nombre")),
+              QStringLiteral("Taller Ñandú, S.A."));
 }
 
 TEST_P(ConfiguracionTest, RefreshSeesAnotherWorkstationsWrites)
@@ -36,9 +40,11 @@ TEST_P(ConfiguracionTest, RefreshSeesAnotherWorkstationsWrites)
     auto otherDb = openAgain();
     clsSrvConfiguracion other(*otherDb);
     other.Escribe(SeccionConfig::General, QStringLiteral("DecimalesMoneda"), QStringLiteral("4"));
-    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("DecimalesMoneda"), QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("DecimalesMoneda"), QStringLiteral("2")),
+              QStringLiteral("2"));
     config->Refresca();
-    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("DecimalesMoneda"), QStringLiteral("2")), QStringLiteral("4"));
+    EXPECT_EQ(config->Lee(SeccionConfig::General, QStringLiteral("DecimalesMoneda"), QStringLiteral("2")),
+              QStringLiteral("4"));
 }
 
 TEST_P(ConfiguracionTest, InitialDataIsMissingUntilTheCompanyHasAName)
@@ -67,8 +73,9 @@ TOOLCRIB_INSTANTIATE_BACKENDS(ConfiguracionTest);
 
 TEST(SeccionConfig, NumbersNameTheSections)
 {
-    const std::pair<int, const char*> cases[] = {{1, "GENERAL"}, {2, "EMPRESA"}, {3, "ALMACEN"}, {4, ""},
-                                                 {5, "QZINTERFACE"}, {6, "HERRAMIENTAS"}, {0, ""}, {99, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "GENERAL"},     {2, "EMPRESA"},      {3, "ALMACEN"}, {4, ""},
+        {5, "QZINTERFACE"}, {6, "HERRAMIENTAS"}, {0, ""},        {99, ""}};
     for (const auto& [number, name] : cases)
         EXPECT_EQ(SeccionConfig::porNumero(number), QString::fromLatin1(name)) << number;
 }

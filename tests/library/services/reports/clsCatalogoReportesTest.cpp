@@ -1,9 +1,9 @@
 // The report catalogue service on both back ends: definitions in their order, catalogue statements run
 // read-only with their own columns, the user's filter, the pick list, the reports a module offers.
+#include "clsCatalogoReportes.h"
 #include "BackendTest.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
-#include "clsCatalogoReportes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +18,31 @@ protected:
         if (IsSkipped()) return;
         migrate();
         // A table of the test's own, so the seed rows of the catalogues do not matter.
-        db().executeRaw(QStringLiteral("CREATE TABLE Medidas (ID_UNIDADES INTEGER, DESCRIPCION VARCHAR(50))"));
+        db().executeRaw(
+            QStringLiteral("CREATE TABLE Medidas (ID_UNIDADES INTEGER, DESCRIPCION VARCHAR(50))"));
         qint64 id = 0;
         for (const char* unit : {"Caja", "Juego", "Metro"})
             db().execute(QStringLiteral("INSERT INTO Medidas (ID_UNIDADES, DESCRIPCION) VALUES (?, ?)"),
                          {++id, QString::fromUtf8(unit)});
     }
 
-    qint64 units() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Medidas"), {}, ColumnType::Integer).toInt64(); }
-
-    void addDefinition(int tipo, int orden, const QString& tabla, const QString& sentencia, const QString& seleccion = {})
+    qint64 units()
     {
-        db().execute(QStringLiteral("INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, SEL_TABLA, "
-                                    "SEL_COLUMNA_VALOR, SEL_COLUMNA_DESCRIP1, SEL_COLUMNA_WITH1, TABLAREPORTE, "
-                                    "SENTENCIA_SQL, SUBREPORTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {qint64(tipo), qint64(orden), QStringLiteral("Unidades.rpt"), QStringLiteral("Unidades en uso"),
-                      seleccion.isEmpty() ? Value() : Value(seleccion), Value(QStringLiteral("ID_UNIDADES")),
-                      Value(QStringLiteral("DESCRIPCION")), qint64(120), tabla, sentencia, tabla + QStringLiteral("Sub")});
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Medidas"), {}, ColumnType::Integer).toInt64();
+    }
+
+    void addDefinition(int tipo, int orden, const QString& tabla, const QString& sentencia,
+                       const QString& seleccion = {})
+    {
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, SEL_TABLA, "
+                "SEL_COLUMNA_VALOR, SEL_COLUMNA_DESCRIP1, SEL_COLUMNA_WITH1, TABLAREPORTE, "
+                "SENTENCIA_SQL, SUBREPORTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {qint64(tipo), qint64(orden), QStringLiteral("Unidades.rpt"), QStringLiteral("Unidades en uso"),
+             seleccion.isEmpty() ? Value() : Value(seleccion), Value(QStringLiteral("ID_UNIDADES")),
+             Value(QStringLiteral("DESCRIPCION")), qint64(120), tabla, sentencia,
+             tabla + QStringLiteral("Sub")});
     }
 
     static int errorOf(const std::function<void()>& action)
@@ -54,7 +62,8 @@ TEST_P(CatalogoReportesTest, DefinitionRowsComeInTheirOrderAndOnlyForTheKind)
     addDefinition(30, 1, QStringLiteral("Primera"), QStringLiteral("SELECT 1 AS N"));
     addDefinition(31, 1, QStringLiteral("Otra"), QStringLiteral("SELECT 3 AS N"));
     clsCatalogoReportes catalogo(db());
-    EXPECT_EQ(dump(catalogo.ObtenDefinicionReporte(30), {QStringLiteral("TABLAREPORTE"), QStringLiteral("SUBREPORTE")}),
+    EXPECT_EQ(dump(catalogo.ObtenDefinicionReporte(30),
+                   {QStringLiteral("TABLAREPORTE"), QStringLiteral("SUBREPORTE")}),
               "Primera PrimeraSub | Segunda SegundaSub");
     EXPECT_EQ(catalogo.ObtenDefinicionReporte(99).recordCount(), 0);
 }
@@ -62,16 +71,17 @@ TEST_P(CatalogoReportesTest, DefinitionRowsComeInTheirOrderAndOnlyForTheKind)
 TEST_P(CatalogoReportesTest, StatementGivesItsOwnColumnsWithConditionOrderAndFilter)
 {
     clsCatalogoReportes catalogo(db());
-    const RecordSet all = catalogo.EjecutaConsultaReporte(
-        QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM Medidas"), {}, QStringLiteral("DESCRIPCION DESC"), {});
+    const RecordSet all =
+        catalogo.EjecutaConsultaReporte(QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM Medidas"), {},
+                                        QStringLiteral("DESCRIPCION DESC"), {});
     ASSERT_EQ(all.columnCount(), 2);
     EXPECT_EQ(all.columns()[0].type, ColumnType::Integer);
     EXPECT_EQ(dump(all, {QStringLiteral("DESCRIPCION")}), "Metro | Juego | Caja");
 
     // A condition with its keyword, and a filter on the result's columns whose literal holds a quote.
     const RecordSet some = catalogo.EjecutaConsultaReporte(
-        QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM Medidas;"), QStringLiteral("WHERE ID_UNIDADES > 0"),
-        QStringLiteral("ORDER BY DESCRIPCION DESC"),
+        QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM Medidas;"),
+        QStringLiteral("WHERE ID_UNIDADES > 0"), QStringLiteral("ORDER BY DESCRIPCION DESC"),
         QStringLiteral("(DESCRIPCION = 'Caja' OR DESCRIPCION = 'Metro' OR DESCRIPCION = 'O''Brien')"));
     EXPECT_EQ(dump(some, {QStringLiteral("DESCRIPCION")}), "Metro | Caja");
 }
@@ -92,7 +102,8 @@ TEST_P(CatalogoReportesTest, StatementsThatTryToWriteAreRefusedAndChangeNothing)
     clsCatalogoReportes catalogo(db());
     for (const char* sql : statements) {
         SCOPED_TRACE(sql);
-        EXPECT_EQ(errorOf([&] { catalogo.EjecutaConsultaReporte(QString::fromUtf8(sql), {}, {}, {}); }), 2510);
+        EXPECT_EQ(errorOf([&] { catalogo.EjecutaConsultaReporte(QString::fromUtf8(sql), {}, {}, {}); }),
+                  2510);
         EXPECT_EQ(units(), 3);
     }
     // The connection is usable for writing again afterwards (query_only was switched back off).
@@ -113,7 +124,8 @@ TEST_P(CatalogoReportesTest, WriteInsideAFunctionIsRefusedByTheReadOnlyTransacti
         FAIL() << "the write was not refused";
     } catch (const ServiceError& e) {
         EXPECT_EQ(e.messageNumber(), 2510);
-        EXPECT_TRUE(e.arguments().join(u' ').contains(QLatin1String("read-only"))) << e.arguments().join(u' ').toStdString();
+        EXPECT_TRUE(e.arguments().join(u' ').contains(QLatin1String("read-only")))
+            << e.arguments().join(u' ').toStdString();
     }
     EXPECT_EQ(units(), 3);
 }
@@ -133,13 +145,16 @@ TEST_P(CatalogoReportesTest, AFailingStatementSaysWhy)
 TEST_P(CatalogoReportesTest, PickListHasTheValueColumnFirstAndRefusesOddNames)
 {
     clsCatalogoReportes catalogo(db());
-    const RecordSet pick = catalogo.ObtenTablaSeleccion(QStringLiteral("Medidas"), QStringLiteral("ID_UNIDADES"),
-                                                        QStringLiteral("DESCRIPCION,,"));
+    const RecordSet pick = catalogo.ObtenTablaSeleccion(
+        QStringLiteral("Medidas"), QStringLiteral("ID_UNIDADES"), QStringLiteral("DESCRIPCION,,"));
     ASSERT_EQ(pick.columnCount(), 2);
     EXPECT_EQ(pick.columns()[0].name.toUpper(), QStringLiteral("ID_UNIDADES"));
     EXPECT_EQ(dump(pick, {QStringLiteral("DESCRIPCION")}), "Caja | Juego | Metro");
     for (const char* bad : {"Medidas; DROP TABLE Medidas", "Medidas m", "1x"})
-        EXPECT_EQ(errorOf([&] { catalogo.ObtenTablaSeleccion(QString::fromUtf8(bad), QStringLiteral("ID_UNIDADES"), {}); }), 2511)
+        EXPECT_EQ(errorOf([&] {
+                      catalogo.ObtenTablaSeleccion(QString::fromUtf8(bad), QStringLiteral("ID_UNIDADES"), {});
+                  }),
+                  2511)
             << bad;
     EXPECT_EQ(units(), 3);
 }
@@ -152,7 +167,8 @@ TEST_P(CatalogoReportesTest, ReportsOfAModuleOneRowPerKind)
     addDefinition(40, 2, QStringLiteral("B"), QStringLiteral("SELECT 1 AS N"));
     addDefinition(41, 1, QStringLiteral("C"), QStringLiteral("SELECT 1 AS N"));
     addDefinition(42, 1, QStringLiteral("D"), QStringLiteral("SELECT 1 AS N"));
-    db().execute(QStringLiteral("UPDATE CatReportes SET DESCRIPCION = 'Segundo renglón' WHERE TIPOREPORTE = 40 AND ORDEN = 2"));
+    db().execute(QStringLiteral(
+        "UPDATE CatReportes SET DESCRIPCION = 'Segundo renglón' WHERE TIPOREPORTE = 40 AND ORDEN = 2"));
     clsCatalogoReportes catalogo(db());
     EXPECT_EQ(catalogo.ObtenReportesModulo(1).recordCount(), 0);
 
@@ -169,7 +185,8 @@ TEST_P(CatalogoReportesTest, ReportsOfAModuleOneRowPerKind)
         {2, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dump(catalogo.ObtenReportesModulo(c.modulo), {QStringLiteral("TIPOREPORTE"), QStringLiteral("DESCRIPCION")}),
+        EXPECT_EQ(dump(catalogo.ObtenReportesModulo(c.modulo),
+                       {QStringLiteral("TIPOREPORTE"), QStringLiteral("DESCRIPCION")}),
                   c.expected)
             << "module " << c.modulo;
 }
