@@ -81,10 +81,10 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Real text: this test's own source files (the compiler gives their full path).
+// Real text: this test's own source files.
 QByteArray sourceText()
 {
-    const QString folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+    const QString folder = QStringLiteral(TOOLCRIB_SOURCE_DIR "/tests/images");
     QByteArray all;
     for (const char* name : {"/InflateTest.cpp", "/DeflateWriter.cpp", "/PngBadInputTest.cpp"})
         all += fileBytes(folder + QLatin1String(name));
