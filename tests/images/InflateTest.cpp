@@ -5,6 +5,7 @@
 #include "DeflateWriter.h"
 #include "ImageMessages.h"
 #include "ServiceError.h"
+#include "SourceTree.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ QByteArray fileBytes(const QString& path)
 // Real text: this test's own source files.
 QByteArray sourceText()
 {
-    const QString folder = QStringLiteral(TOOLCRIB_SOURCE_DIR "/tests/images");
+    const QString folder = sourceTreePath(QStringLiteral("tests/images"));
     QByteArray all;
     for (const char* name : {"/InflateTest.cpp", "/DeflateWriter.cpp", "/PngBadInputTest.cpp"})
         all += fileBytes(folder + QLatin1String(name));

@@ -4,6 +4,7 @@
 // lookup — and looks each one up in the built-in catalog, so a screen can never show "[Mensaje … no
 // encontrado]" because someone forgot a line of es.tsv.
 #include "MessageCatalog.h"
+#include "SourceTree.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -25,15 +26,14 @@ QList<Use> usesInSources()
         QStringLiteral("(?:ServiceError|showMessage|msgBox)\\(\\s*(\\d{3,4})\\b"));
     static const QRegularExpression text(QStringLiteral("\\btext\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*[,)]"));
     QList<Use> uses;
-    QDirIterator it(QStringLiteral(TOOLCRIB_SOURCE_DIR "/src"),
-                    {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(sourceTreePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString source = QString::fromUtf8(file.readAll());
-        const QString where = path.mid(QStringLiteral(TOOLCRIB_SOURCE_DIR).size() + 1);
+        const QString where = path.mid(sourceTreePath().size() + 1);
         for (auto m = message.globalMatch(source); m.hasNext();) {
             const auto match = m.next();
             uses.append({where, -1, match.captured(1).toInt()});
@@ -50,7 +50,7 @@ TEST(CatalogCoverage, EveryNumberTheCodeUsesIsInTheCatalog)
 {
     const MessageCatalog catalog = MessageCatalog::builtIn();
     const QList<Use> uses = usesInSources();
-    ASSERT_GT(uses.size(), 10) << "the scan found nothing: is TOOLCRIB_SOURCE_DIR right?";
+    ASSERT_GT(uses.size(), 10) << "the scan found nothing: is the source folder right?";
     for (const Use& use : uses) {
         const bool found =
             use.section < 0
