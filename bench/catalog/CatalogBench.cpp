@@ -4,6 +4,7 @@
 // reference prepares the statement the service runs, steps it and copies every column into a vector of
 // plain structs. Prints RATIO catalog_herramientas_<backend>, RATIO catalog_existencia_<backend> and TIME
 // lines.
+#include "BenchTiming.h"
 #include "Database.h"
 #include "RecordSet.h"
 #include "SchemaMigrator.h"
@@ -68,18 +69,8 @@ struct StockRow
     std::optional<long long> image;
 };
 
-double elapsedMs(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using BenchTiming::elapsedMs;
+using BenchTiming::median;
 
 // Medians of the two, run in turn so that both meet the same load of a shared machine.
 std::pair<double, double> medianPairMs(const std::function<void()>& ours,

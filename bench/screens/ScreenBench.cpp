@@ -1,0 +1,304 @@
+#include "ScreenBench.h"
+#include "BenchTiming.h"
+
+#include "AppFolders.h"
+#include "AppState.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "ListScreen.h"
+#include "ListScreenHost.h"
+#include "MessageCatalog.h"
+#include "PlainTableModel.h"
+#include "SampleUi.h"
+#include "ScreenContext.h"
+#include "modCfgAplicacion.h"
+#include "modErrYMsg.h"
+#include "modPermisos.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int Width = 1200;
+constexpr int Height = 700;
+
+class BenchHost : public ListScreenHost
+{
+public:
+    void ConfiguraMenus(int, int, int, const QString&) override {}
+    int commandState(const QString& id) const override { return m_states.value(id.toUpper()); }
+    void setCommandState(const QString& id, int state) override { m_states.insert(id.toUpper(), state); }
+    void setCommandAvailability(const QString&, bool, bool, const QString&) override {}
+
+private:
+    QHash<QString, int> m_states;
+};
+
+class NoDialogs : public Dialogs
+{
+};
+
+// What a screen reaches beyond itself, over the crib: settings and logs in a throw-away folder, an
+// administrator (every right, no rights query), no refresh countdown, every message to standard error.
+struct Session
+{
+    explicit Session(const QString& crib) : catalog(MessageCatalog::builtIn())
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        state.folders = AppFolders::under(dir.path());
+        state.folders.ensureExist();
+        state.isAdministrator = true;
+        state.general.TiempoRefreshData = 0;
+        messages = std::make_unique<modErrYMsg>(catalog, ui, state.folders.errorLogPath());
+        settings = std::make_unique<modCfgAplicacion>(state.folders.settingsFilePath());
+        settings->setLinkKey(QStringLiteral("{BENCH}"));
+        permisos = std::make_unique<modPermisos>(state, *messages, ui);
+        ConnectionInfo info;
+        info.dataSource = crib;
+        db = Database::open(info);
+    }
+    ScreenContext context()
+    {
+        return {state, *db, *settings, *messages, ui, *permisos, dialogs, host, nullptr};
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    MessageCatalog catalog;
+    SampleUi ui;
+    std::unique_ptr<modErrYMsg> messages;
+    std::unique_ptr<modCfgAplicacion> settings;
+    std::unique_ptr<modPermisos> permisos;
+    std::unique_ptr<Database> db;
+    NoDialogs dialogs;
+    BenchHost host;
+};
+
+using BenchTiming::elapsedMs;
+using BenchTiming::median;
+
+// One step: each side gets its untimed preparation, then its timed work; the two run in turns so that
+// both meet the same load of a shared machine.
+struct Step
+{
+    const char* name;
+    std::function<void(int)> prepareOurs, ours, prepareReference, reference;
+};
+
+void runStep(const QString& caseName, const Step& step, int repeats)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < repeats; ++i) {
+        step.prepareOurs(i);
+        a.push_back(elapsedMs([&] { step.ours(i); }));
+        step.prepareReference(i);
+        b.push_back(elapsedMs([&] { step.reference(i); }));
+    }
+    const QByteArray name = QStringLiteral("screen_%1_%2").arg(caseName, QLatin1String(step.name)).toUtf8();
+    const double ours = median(a), reference = median(b);
+    std::printf("TIME %s %.1f\nTIME %s_reference %.1f\nRATIO %s %.2f\n", name.constData(), ours,
+                name.constData(), reference, name.constData(), ours / reference);
+    std::fflush(stdout);
+}
+
+// What the user sees once the event loop has run: pending layouts done and the widget painted.
+void paint(QWidget& widget)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    widget.grab();
+}
+
+void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// Heap bytes in use (small blocks and mapped ones): exact, where a resident size moves by whole pages and
+// keeps what was freed.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+sqlite3* openReference(const QString& crib)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(crib.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(crib));
+        std::exit(2);
+    }
+    return db;
+}
+
+void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repeats)
+{
+    const ScreenContext context = session.context();
+    std::unique_ptr<ListScreen> screen;
+    const auto openScreen = [&] {
+        screen = c.open(context);
+        screen->resize(Width, Height);
+        screen->load();
+        screen->show();
+        paint(*screen);
+    };
+    std::unique_ptr<QTableView> view;
+    std::unique_ptr<PlainTableModel> model;
+    const auto openView = [&] {
+        model = std::make_unique<PlainTableModel>();
+        model->setRows(PlainTableModel::read(reference, c.referenceSql));
+        view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->resize(Width, Height);
+        view->show();
+        paint(*view);
+    };
+    const std::vector<PlainTableModel::Row> allRows = PlainTableModel::read(reference, c.referenceSql);
+    const auto filterOff = [&] {
+        session.host.setCommandState(QStringLiteral("ID_MnuActivarfiltro"), 0);
+        screen->ActivaFiltro();
+        paint(*screen);
+    };
+    const auto nothing = [](int) {};
+
+    const Step steps[] = {
+        {"first_rows", [&](int) { screen.reset(); }, [&](int) { openScreen(); },
+         [&](int) {
+             view.reset();
+             model.reset();
+         },
+         [&](int) { openView(); }},
+        {"sort", nothing,
+         [&](int i) {
+             screen->ordenar(c.sortColumn, i % 2 == 0 ? ListScreen::Descendente : ListScreen::Ascendente);
+             paint(*screen);
+         },
+         nothing,
+         [&](int i) {
+             model->sortBy(c.sortColumn, i % 2 == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+             paint(*view);
+         }},
+        {"filter", [&](int) { filterOff(); },
+         [&](int) {
+             screen->aplicaFiltroNuevo(QString(), c.filter);
+             paint(*screen);
+         },
+         [&](int) {
+             model->setRows(allRows);
+             paint(*view);
+         },
+         [&](int) {
+             model->setRows(PlainTableModel::read(reference, c.referenceFilteredSql));
+             paint(*view);
+         }},
+        {"scroll_end",
+         [&](int i) {
+             if (i == 0) filterOff();
+             screen->grid()->setCurrentIndex(screen->model().index(0, 0));
+             paint(*screen);
+         },
+         [&](int) {
+             pressKey(*screen->grid(), Qt::Key_End, Qt::ControlModifier);
+             paint(*screen);
+         },
+         [&](int i) {
+             if (i == 0) model->setRows(allRows);
+             view->setCurrentIndex(model->index(0, 0));
+             paint(*view);
+         },
+         [&](int) {
+             pressKey(*view, Qt::Key_End, Qt::ControlModifier);
+             paint(*view);
+         }},
+    };
+    for (const Step& step : steps)
+        runStep(c.name, step, repeats);
+    std::printf("screen_%s: %d rows, %d after the filter\n", qPrintable(c.name), int(allRows.size()),
+                int(PlainTableModel::read(reference, c.referenceFilteredSql).size()));
+
+    // Memory: everything the open screen holds against its rows alone, each from a settled heap.
+    screen.reset();
+    view.reset();
+    model.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    const double before = heapMb();
+    openScreen();
+    const double open = heapMb() - before;
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double beforeRows = heapMb();
+    double rowsOnly = 0;
+    {
+        const RecordSet rows = c.rows(*session.db);
+        rowsOnly = heapMb() - beforeRows;
+    }
+    std::printf("screen_%s memory: open list %.1f MB, its record set alone %.1f MB, peak resident %.0f MB\n",
+                qPrintable(c.name), open, rowsOnly, peakRssMb());
+    std::printf("RATIO screen_%s_memory %.2f\n", qPrintable(c.name), open / rowsOnly);
+    std::fflush(stdout);
+}
+
+// The case's rows read on the larger crib against the first, in turns.
+void runGrowth(const ScreenCase& c, Database& small, Database& large, int repeats)
+{
+    std::vector<double> a, b;
+    int smallRows = 0, largeRows = 0;
+    for (int i = 0; i < repeats; ++i) {
+        a.push_back(elapsedMs([&] { smallRows = c.rows(small).recordCount(); }));
+        b.push_back(elapsedMs([&] { largeRows = c.rows(large).recordCount(); }));
+    }
+    const QByteArray name = QStringLiteral("screen_%1_rows").arg(c.name).toUtf8();
+    std::printf("TIME %s %.1f (%d rows)\nTIME %s_large %.1f (%d rows)\nRATIO %s_growth %.2f\n",
+                name.constData(), median(a), smallRows, name.constData(), median(b), largeRows,
+                name.constData(), median(b) / median(a));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runScreenBench(const ScreenBenchOptions& options)
+{
+    Session session(options.crib);
+    sqlite3* reference = openReference(options.crib);
+    std::unique_ptr<Database> large;
+    if (!options.growthCrib.isEmpty()) {
+        ConnectionInfo info;
+        info.dataSource = options.growthCrib;
+        large = Database::open(info);
+    }
+    int ran = 0;
+    for (const ScreenCase& c : screenCases()) {
+        if (!options.only.isEmpty() && !options.only.contains(c.name)) continue;
+        ++ran;
+        runCase(c, session, reference, options.repeats);
+        if (large) runGrowth(c, *session.db, *large, options.repeats);
+    }
+    sqlite3_close(reference);
+    if (ran == 0) {
+        std::fprintf(stderr, "no screen case named %s\n", qPrintable(options.only.join(u' ')));
+        return 2;
+    }
+    return 0;
+}

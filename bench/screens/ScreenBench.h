@@ -1,0 +1,53 @@
+#pragma once
+// ScreenBench: a list screen of the program against a bare QTableView over a plain model holding the same
+// rows, step by step, on a crib file that is already built (bench/screens/run.sh names it).
+//
+// A case is one list screen: how to open it, the rows its service reads, what to sort and filter, and
+// the best single statement that gives the same rows (and the same rows filtered), read through the C
+// API into a plain model. Each step is timed in turns, ours then the reference, and the medians printed:
+//   first_rows  the screen created, loaded, shown and painted   | statement read into the model, painted
+//   sort        a column sorted by its heading, painted         | std::sort of the rows, painted
+//   filter      a filter applied, painted                       | the filtered statement, painted
+//   scroll_end  Ctrl+End on the grid, painted                   | Ctrl+End on the view, painted
+// as "TIME screen_<case>_<step>" and "RATIO screen_<case>_<step>" lines. Memory: the heap the open
+// screen holds against the heap of its record set alone ("RATIO screen_<case>_memory"). Growth: the
+// case's rows read on a second, larger crib against the first ("RATIO screen_<case>_growth").
+//
+// Adding a screen is one entry in ScreenCases.cpp.
+
+#include "RecordSet.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Database;
+class ListScreen;
+struct ScreenContext;
+
+struct ScreenCase
+{
+    QString name; // the <case> of the output lines
+    std::function<std::unique_ptr<ListScreen>(const ScreenContext&)> open;
+    std::function<RecordSet(Database&)> rows; // what the screen's load reads, as its service gives it
+    int sortColumn = 1;                       // grid column sorted (descending) by the sort step
+    QString filter;                           // condition applied by the filter step
+    // The same rows through the C API, with the grid's columns in the grid's order: unfiltered and
+    // filtered. The reference's sort orders its rows by column `sortColumn`, ties broken by column 0.
+    const char* referenceSql = nullptr;
+    const char* referenceFilteredSql = nullptr;
+};
+
+// The table of cases, in the order they run.
+const QList<ScreenCase>& screenCases();
+
+struct ScreenBenchOptions
+{
+    QString crib;       // the crib the steps run on
+    QString growthCrib; // a larger crib for the growth line; empty for none
+    QStringList only;   // case names to run; empty for all
+    int repeats = 7;
+};
+
+// Runs the chosen cases and prints their lines; returns the process exit code.
+int runScreenBench(const ScreenBenchOptions& options);
