@@ -50,9 +50,19 @@ class NoDialogs : public Dialogs
 
 // What a screen reaches beyond itself, over the crib: settings and logs in a throw-away folder, an
 // administrator (every right, no rights query), no refresh countdown, every message to standard error.
+std::unique_ptr<Database> openCrib(const QString& path, const ScreenBenchOptions& options)
+{
+    ConnectionInfo info;
+    info.dataSource = path;
+    info.password = options.password;
+    auto db = Database::open(info);
+    if (options.cacheKb > 0) db->executeRaw(QStringLiteral("PRAGMA cache_size = -%1").arg(options.cacheKb));
+    return db;
+}
+
 struct Session
 {
-    explicit Session(const QString& crib) : catalog(MessageCatalog::builtIn())
+    explicit Session(const ScreenBenchOptions& options) : catalog(MessageCatalog::builtIn())
     {
         QStandardPaths::setTestModeEnabled(true);
         state.folders = AppFolders::under(dir.path());
@@ -63,9 +73,7 @@ struct Session
         settings = std::make_unique<modCfgAplicacion>(state.folders.settingsFilePath());
         settings->setLinkKey(QStringLiteral("{BENCH}"));
         permisos = std::make_unique<modPermisos>(state, *messages, ui);
-        ConnectionInfo info;
-        info.dataSource = crib;
-        db = Database::open(info);
+        db = openCrib(options.crib, options);
     }
     ScreenContext context()
     {
@@ -142,11 +150,23 @@ double peakRssMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-sqlite3* openReference(const QString& crib)
+// The crib read-only through the C API, keyed and cached as the program's connection is.
+sqlite3* openReference(const ScreenBenchOptions& options)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(crib.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(crib));
+    bool ok =
+        sqlite3_open_v2(options.crib.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (ok && !options.password.isEmpty()) {
+        const QByteArray key = options.password.toUtf8();
+        ok = sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK &&
+             sqlite3_exec(db, "PRAGMA kdf_iter = 256000", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    if (ok && options.cacheKb > 0)
+        ok = sqlite3_exec(
+                 db, QByteArray("PRAGMA cache_size = -" + QByteArray::number(options.cacheKb)).constData(),
+                 nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(options.crib));
         std::exit(2);
     }
     return db;
@@ -280,14 +300,10 @@ void runGrowth(const ScreenCase& c, Database& small, Database& large, int repeat
 
 int runScreenBench(const ScreenBenchOptions& options)
 {
-    Session session(options.crib);
-    sqlite3* reference = openReference(options.crib);
+    Session session(options);
+    sqlite3* reference = openReference(options);
     std::unique_ptr<Database> large;
-    if (!options.growthCrib.isEmpty()) {
-        ConnectionInfo info;
-        info.dataSource = options.growthCrib;
-        large = Database::open(info);
-    }
+    if (!options.growthCrib.isEmpty()) large = openCrib(options.growthCrib, options);
     int ran = 0;
     for (const ScreenCase& c : screenCases()) {
         if (!options.only.isEmpty() && !options.only.contains(c.name)) continue;

@@ -47,6 +47,8 @@ struct ScreenBenchOptions
     QString growthCrib; // a larger crib for the growth line; empty for none
     QStringList only;   // case names to run; empty for all
     int repeats = 7;
+    QString password; // the cribs' key (TOOLCRIB_DB_PASSWORD); empty for plain files
+    int cacheKb = 0;  // the program's page cache, in KB, when set (PRAGMA cache_size); 0 leaves it
 };
 
 // Runs the chosen cases and prints their lines; returns the process exit code.

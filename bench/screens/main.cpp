@@ -1,5 +1,6 @@
-// screen_bench CRIB [--growth LARGER_CRIB] [--repeats N] [CASE…]: the list screens against a bare table
-// view on a built crib file (see ScreenBench.h for what each line measures).
+// screen_bench CRIB [--growth LARGER_CRIB] [--repeats N] [--cache-kb N] [CASE…]: the list screens against
+// a bare table view on a built crib file (see ScreenBench.h for what each line measures). An encrypted
+// crib's key comes from the environment variable TOOLCRIB_DB_PASSWORD, never from the command line.
 #include "ScreenBench.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@ int main(int argc, char* argv[])
                                     QStringLiteral("path"));
     const QCommandLineOption repeats(QStringLiteral("repeats"), QStringLiteral("Runs of each step."),
                                      QStringLiteral("n"), QStringLiteral("7"));
-    parser.addOptions({growth, repeats});
+    const QCommandLineOption cache(QStringLiteral("cache-kb"), QStringLiteral("Page cache in KB."),
+                                   QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({growth, repeats, cache});
     parser.addPositionalArgument(QStringLiteral("crib"), QStringLiteral("The crib file."));
     parser.addPositionalArgument(QStringLiteral("case"), QStringLiteral("Cases to run (all by default)."));
     parser.process(app);
@@ -26,5 +29,7 @@ int main(int argc, char* argv[])
     options.growthCrib = parser.value(growth);
     options.only = arguments;
     options.repeats = std::max(1, parser.value(repeats).toInt());
+    options.cacheKb = std::max(0, parser.value(cache).toInt());
+    options.password = qEnvironmentVariable("TOOLCRIB_DB_PASSWORD");
     return runScreenBench(options);
 }
