@@ -3,7 +3,7 @@
 const RecordSet* ReportData::table(const QString& name) const
 {
     auto it = tables.constFind(name.toLower());
-    return it == tables.constEnd() ? nullptr : &it.value();
+    return it == tables.constEnd() ? nullptr : it.value().get();
 }
 
 std::optional<Value> ReportContext::field(QStringView table, QStringView name) const

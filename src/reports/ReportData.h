@@ -3,7 +3,8 @@
 // formulas, the fields shown as dates, the ISO key — and the formula context that reads them.
 //
 // Names are compared without regard to case (tables "dao", "IMAGEN", "LogoTipo"; parameters; formulas).
-// The record sets are copies, owned here, so the screen that handed them over may go on using its own.
+// The record sets are copies, owned here, so the screen that handed them over may go on using its own;
+// they are held shared and never changed, so copying a ReportData (one per print) copies no rows.
 // Problems met while evaluating (a field the data lacks, a formula that does not parse) are collected
 // once each, in the order met, for the report object to show after printing.
 
@@ -14,16 +15,24 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct ReportData
 {
-    QHash<QString, RecordSet> tables;       // by lower-case name
-    QHash<QString, Value> parameters;       // by lower-case name
-    QHash<QString, ReportFormula> formulas; // by lower-case name
-    QSet<QString> dateFields;               // "dao.fecha": shown as dates
+    QHash<QString, std::shared_ptr<const RecordSet>> tables; // by lower-case name
+    QHash<QString, Value> parameters;                        // by lower-case name
+    QHash<QString, ReportFormula> formulas;                  // by lower-case name
+    QSet<QString> dateFields;                                // "dao.fecha": shown as dates
     QString isoKey;
 
-    void addTable(const QString& name, const RecordSet& set) { tables.insert(name.toLower(), set); }
+    void addTable(const QString& name, const RecordSet& set)
+    {
+        tables.insert(name.toLower(), std::make_shared<const RecordSet>(set));
+    }
+    void addTable(const QString& name, RecordSet&& set)
+    {
+        tables.insert(name.toLower(), std::make_shared<const RecordSet>(std::move(set)));
+    }
     void setParameter(const QString& name, const Value& v) { parameters.insert(name.toLower(), v); }
     void setFormula(const QString& name, const QString& text)
     {

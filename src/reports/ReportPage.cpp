@@ -24,10 +24,20 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fon
 {
     QPen pen(Qt::black);
     pen.setWidthF(0.2 * mm);
+    // The painter's pen and font change only when they must: every change is a state change for the
+    // paint engine (a PDF writes it out), and most texts of a page share one font.
+    enum class Pen
+    {
+        Unknown,
+        Line,
+        Text
+    } current = Pen::Unknown;
+    int currentFont = -1;
     for (const ReportOp& op : page) {
         switch (op.kind) {
         case ReportOp::Line:
-            painter.setPen(pen);
+            if (current != Pen::Line) painter.setPen(pen);
+            current = Pen::Line;
             painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
             break;
         case ReportOp::Fill:
@@ -43,8 +53,10 @@ void paintReportPage(QPainter& painter, const ReportPage& page, const QFont* fon
             break;
         }
         case ReportOp::Text:
-            painter.setPen(Qt::black);
-            painter.setFont(fonts[op.font]);
+            if (current != Pen::Text) painter.setPen(Qt::black);
+            current = Pen::Text;
+            if (currentFont != op.font) painter.setFont(fonts[op.font]);
+            currentFont = op.font;
             painter.drawText(op.rect, op.flags, op.formula ? op.formula->evaluateText(context) : op.text);
             break;
         }

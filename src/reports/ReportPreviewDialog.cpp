@@ -7,9 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,11 +19,17 @@ constexpr int Section = 25;
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(Ui& ui, const MessageCatalog& catalog, const QString& title,
-                                         const QString& isoKey, QPrinter& printer, Paint paint,
+                                         const QString& isoKey, QPrinter& printer, Paint paint, Pages pages,
                                          SavePdf savePdf, QWidget* parent)
     : QDialog(parent), m_ui(ui), m_catalog(catalog), m_printer(printer), m_paint(std::move(paint)),
-      m_savePdf(std::move(savePdf)), m_appliedIso(isoKey), m_preview(new QPrintPreviewWidget(&printer, this)),
-      m_iso(new QLineEdit(isoKey, this)),
+      m_pages(std::move(pages)), m_savePdf(std::move(savePdf)), m_appliedIso(isoKey),
+      m_preview(new ReportPageView(
+          printer,
+          [this](int number, QPainter& painter) {
+              m_pages.paint(number, m_preview->pageCount(), m_printer, painter);
+          },
+          this)),
+      m_pageLabel(new QLabel(this)), m_iso(new QLineEdit(isoKey, this)),
       m_applyIso(new QPushButton(catalog.text(Module, Section, 2522), this)),
       m_print(new QPushButton(catalog.text(Module, Section, 2523), this)),
       m_pdf(new QPushButton(catalog.text(Module, Section, 2524), this))
@@ -32,11 +39,24 @@ ReportPreviewDialog::ReportPreviewDialog(Ui& ui, const MessageCatalog& catalog, 
     auto* zoomOut = new QPushButton(QStringLiteral("−"), this);
     auto* close = new QPushButton(catalog.text(Module, Section, 2525), this);
 
+    auto* first = new QPushButton(QStringLiteral("|◀"), this);
+    auto* previous = new QPushButton(QStringLiteral("◀"), this);
+    auto* next = new QPushButton(QStringLiteral("▶"), this);
+    auto* last = new QPushButton(QStringLiteral("▶|"), this);
+    for (QPushButton* b : {zoomIn, zoomOut, first, previous, next, last})
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_print);
     bar->addWidget(m_pdf);
     bar->addWidget(zoomOut);
     bar->addWidget(zoomIn);
+    bar->addSpacing(16);
+    bar->addWidget(first);
+    bar->addWidget(previous);
+    bar->addWidget(m_pageLabel);
+    bar->addWidget(next);
+    bar->addWidget(last);
     bar->addSpacing(16);
     bar->addWidget(new QLabel(catalog.text(Module, Section, 2521), this));
     bar->addWidget(m_iso, 1);
@@ -44,20 +64,52 @@ ReportPreviewDialog::ReportPreviewDialog(Ui& ui, const MessageCatalog& catalog, 
     bar->addStretch();
     bar->addWidget(close);
 
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_preview);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setBackgroundRole(QPalette::Dark);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(m_preview, 1);
+    layout->addWidget(scroll, 1);
     resize(900, 700);
 
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { m_paint(*p); });
-    connect(zoomIn, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
-    connect(zoomOut, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    const auto turn = [this](int delta) { m_preview->setPage(m_preview->page() + delta); };
+    connect(first, &QPushButton::clicked, this, [this] { m_preview->setPage(1); });
+    connect(previous, &QPushButton::clicked, this, [turn] { turn(-1); });
+    connect(next, &QPushButton::clicked, this, [turn] { turn(1); });
+    connect(last, &QPushButton::clicked, this, [this] { m_preview->setPage(m_preview->pageCount()); });
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_PageUp), [turn] { turn(-1); }},
+        {QKeySequence(Qt::Key_PageDown), [turn] { turn(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { m_preview->setPage(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), [this] { m_preview->setPage(m_preview->pageCount()); }}};
+    for (const auto& [key, action] : keys)
+        connect(new QShortcut(key, this), &QShortcut::activated, this, action);
+    connect(m_preview, &ReportPageView::pageChanged, this, &ReportPreviewDialog::showPageNumber);
+    connect(zoomIn, &QPushButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() * 1.25); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { m_preview->setZoom(m_preview->zoom() / 1.25); });
     connect(m_applyIso, &QPushButton::clicked, this, &ReportPreviewDialog::applyIsoKey);
     connect(m_iso, &QLineEdit::returnPressed, this, &ReportPreviewDialog::applyIsoKey);
     connect(m_print, &QPushButton::clicked, this, &ReportPreviewDialog::printPages);
     connect(m_pdf, &QPushButton::clicked, this, &ReportPreviewDialog::savePdf);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    m_preview->updatePreview();
+    refreshPages();
+}
+
+int ReportPreviewDialog::pageCount() const
+{
+    return m_preview->pageCount();
+}
+
+void ReportPreviewDialog::refreshPages()
+{
+    m_preview->setPageCount(m_pages.count(m_printer));
+    showPageNumber();
+}
+
+void ReportPreviewDialog::showPageNumber()
+{
+    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(m_preview->page()).arg(m_preview->pageCount()));
 }
 
 QString ReportPreviewDialog::isoKey() const
@@ -71,7 +123,7 @@ void ReportPreviewDialog::applyIsoKey()
     if (key == m_appliedIso) return;
     m_appliedIso = key;
     emit isoKeyChanged(key);
-    m_preview->updatePreview();
+    refreshPages();
 }
 
 bool ReportPreviewDialog::printPages()

@@ -4,22 +4,33 @@
 #include "ReportPage.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace ReportFont;
+using namespace Qt::StringLiterals;
 
-// Cuts the report into pages. Every measure is in device units.
+// Cuts the report into pages, one page at a time: each page, once laid out, goes to the sink and is
+// dropped. Only the pages the caller asks for are recorded; the others are only measured (no texts made,
+// no pictures decoded), which is what counting the pages costs. Every measure is in device units.
 class Paginator
 {
 public:
-    Paginator(const ReportLayout& layout, const ReportData& data, QPagedPaintDevice& device,
-              ReportContext& context)
-        : m_layout(layout), m_data(data), m_context(context)
+    // Which pages to record: all, none (counting), or one (the others measured; stops after it).
+    static constexpr int AllPages = -1;
+    static constexpr int NoPage = 0;
+    using Sink = std::function<void(int number, const ReportPage& page)>;
+
+    Paginator(const ReportLayout& layout, const ReportData& data, QPaintDevice& device,
+              ReportContext& context, QHash<QString, double>& heights)
+        : m_layout(layout), m_data(data), m_context(context), m_heights(heights)
     {
         m_mm = device.logicalDpiY() / 25.4;
         m_width = device.width();
@@ -32,6 +43,10 @@ public:
             m_fonts[i].setPointSizeF(sizes[i]);
             m_fonts[i].setBold(i == Bold || i == Title || i == Company || i == Caption);
             m_metrics.emplace_back(m_fonts[i], &device);
+            for (char16_t c = FirstPlain; c < EndPlain; ++c)
+                m_advance[i][c - FirstPlain] = m_metrics.back().horizontalAdvance(QChar(c));
+            m_oneLine[i] =
+                m_metrics.back().boundingRect(QRectF(0, 0, 1e7, 1e7), Qt::TextWordWrap, u"Ag"_s).height();
         }
         m_line = m_metrics[Body].height();
         m_pad = 0.6 * m_mm;
@@ -41,25 +56,43 @@ public:
     const QFont* fonts() const { return m_fonts; }
     double mm() const { return m_mm; }
 
-    std::vector<ReportPage> run()
+    // Lays the report out, handing `record` pages to `sink`; returns the pages laid out (all of them
+    // unless it stopped after the one page asked for).
+    int run(int record, const Sink& sink)
     {
+        m_record = record;
+        m_sink = &sink;
         measureHeader();
         newPage();
         fieldsBlock();
-        for (const ReportTable& table : m_layout.tables)
+        for (const ReportTable& table : m_layout.tables) {
+            if (m_stopped) break;
             tableBlock(table);
-        remarksBlock();
-        signaturesBlock();
-        return std::move(m_pages);
+        }
+        if (!m_stopped) {
+            remarksBlock();
+            signaturesBlock();
+            finishPage();
+        }
+        return m_number;
     }
 
 private:
     // --- pages ---
     double bodyBottom() const { return m_height - m_footerHeight; }
 
+    void finishPage()
+    {
+        if (m_recording) (*m_sink)(m_number, m_page);
+        m_page.clear();
+        if (m_record == m_number) m_stopped = true;
+    }
+
     void newPage()
     {
-        m_pages.emplace_back();
+        if (m_number > 0) finishPage();
+        ++m_number;
+        m_recording = m_record == AllPages || m_record == m_number;
         drawPageHeader();
         drawPageFooter();
         m_y = m_headerHeight;
@@ -72,26 +105,50 @@ private:
             newPage();
     }
 
-    ReportOp& add(ReportOp op)
+    void add(ReportOp op)
     {
-        m_pages.back().push_back(std::move(op));
-        return m_pages.back().back();
+        if (m_recording) m_page.push_back(std::move(op));
     }
 
-    void text(const QRectF& rect, int font, int flags, const QString& value, bool elide = true)
+    // Latin letters and signs, which the report font draws itself: a text of them whose letters' widths
+    // add up to clearly less than its box (kerning moves a letter by far less than the margin left)
+    // surely fits on one line, and needs no measuring.
+    static constexpr char16_t FirstPlain = 0x20;
+    static constexpr char16_t EndPlain = 0x250;
+
+    bool surelyFits(int font, double width, const QString& value) const
     {
+        const double limit = width * 0.95;
+        double sum = 0;
+        for (const QChar c : value) {
+            if (c.unicode() < FirstPlain || c.unicode() >= EndPlain) return false;
+            sum += m_advance[font][c.unicode() - FirstPlain];
+            if (sum > limit) return false;
+        }
+        return true;
+    }
+
+    // A text that could be wider than its box is cut with an ellipsis; one that surely fits is kept as it
+    // is.
+    void text(const QRectF& rect, int font, int flags, const QString& value)
+    {
+        if (!m_recording) return;
         ReportOp op;
         op.rect = rect;
         op.font = font;
         op.flags = flags;
-        op.text = (flags & Qt::TextWordWrap) ? breakableText(value)
-                  : elide                    ? m_metrics[font].elidedText(value, Qt::ElideRight, rect.width())
-                                             : value;
+        if (flags & Qt::TextWordWrap)
+            op.text = breakableText(value);
+        else if (surelyFits(font, rect.width(), value))
+            op.text = value;
+        else
+            op.text = m_metrics[font].elidedText(value, Qt::ElideRight, rect.width());
         add(std::move(op));
     }
 
     void line(double x1, double y, double x2)
     {
+        if (!m_recording) return;
         ReportOp op;
         op.kind = ReportOp::Line;
         op.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
@@ -100,6 +157,7 @@ private:
 
     void fill(const QRectF& rect, int shade)
     {
+        if (!m_recording) return;
         ReportOp op;
         op.kind = ReportOp::Fill;
         op.rect = rect;
@@ -110,9 +168,17 @@ private:
     double wrappedHeight(int font, double width, const QString& value) const
     {
         if (value.isEmpty()) return m_metrics[font].height();
-        return m_metrics[font]
-            .boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakableText(value))
-            .height();
+        if (surelyFits(font, width, value)) return m_oneLine[font];
+        // Texts repeat (a description on many rows, a row measured for counting and again for drawing).
+        const QString key = value + QChar(u'\0') + QString::number(font) + u'|' + QString::number(width);
+        auto known = m_heights.constFind(key);
+        if (known != m_heights.constEnd()) return *known;
+        const double height =
+            m_metrics[font]
+                .boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, breakableText(value))
+                .height();
+        if (m_heights.size() < MaxKnownHeights) m_heights.insert(key, height);
+        return height;
     }
 
     QString eval(const ReportFormula& f) const { return f.evaluateText(m_context); }
@@ -295,7 +361,7 @@ private:
         for (size_t c = 0; c < n; ++c)
             asDate[c] = m_data.dateFields.contains(table.columns[int(c)].value.singleField().toLower());
 
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows && !m_stopped; ++r) {
             m_context.setRow(table.name, r);
             if (grouped) {
                 const QString key = eval(table.group);
@@ -312,9 +378,16 @@ private:
                     inGroup = true;
                 }
             }
+            // A page only measured needs the values that change a height or a sum; the others are read
+            // when the row turns out to start the page that is recorded.
+            const auto measures = [](const ReportColumn& column) {
+                return column.sum || column.running || column.wrap || column.format == ReportFormat::Image;
+            };
+            const bool measuredOnly = !m_recording;
             double height = rowMin;
             for (size_t c = 0; c < n; ++c) {
                 const ReportColumn& column = table.columns[int(c)];
+                if (measuredOnly && !measures(column)) continue;
                 values[c] = column.value.evaluate(m_context);
                 const Decimal4 number = ReportCellFormat::numberOf(values[c]);
                 if (column.sum) {
@@ -330,13 +403,20 @@ private:
                     if (!values[c].toBytes().isEmpty()) height = qMax(height, 16 * m_mm + 2 * m_pad);
                     continue;
                 }
+                if (!m_recording && !column.wrap) continue;
                 texts[c] = ReportCellFormat::format(values[c], column.format, asDate[c]);
                 if (column.wrap)
                     height = qMax(height, wrappedHeight(Body, m_w[c] - 2 * m_hpad, texts[c]) + 2 * m_pad);
             }
             ensure(height);
+            for (size_t c = 0; c < n && measuredOnly && m_recording; ++c) {
+                const ReportColumn& column = table.columns[int(c)];
+                if (column.format == ReportFormat::Image) continue;
+                if (!measures(column)) values[c] = column.value.evaluate(m_context);
+                if (!column.wrap) texts[c] = ReportCellFormat::format(values[c], column.format, asDate[c]);
+            }
             if (r % 2 == 1) fill(QRectF(0, m_y, m_width, height), 244);
-            for (size_t c = 0; c < n; ++c) {
+            for (size_t c = 0; c < n && m_recording; ++c) {
                 const ReportColumn& column = table.columns[int(c)];
                 const QRectF cell(m_x[c] + m_hpad, m_y + m_pad, m_w[c] - 2 * m_hpad, height - 2 * m_pad);
                 if (column.format == ReportFormat::Image) {
@@ -436,7 +516,16 @@ private:
     const ReportTable* m_table = nullptr; // the table whose captions repeat on a new page
     std::vector<double> m_x;
     std::vector<double> m_w;
-    std::vector<ReportPage> m_pages;
+    static constexpr qsizetype MaxKnownHeights = 20000;
+    double m_advance[FontCount][EndPlain - FirstPlain] = {}; // each font's plain letters' widths
+    QHash<QString, double>& m_heights;                       // heights of wrapped texts measured
+    double m_oneLine[FontCount] = {};                        // the height of one line of text
+    ReportPage m_page;                                       // the page being laid out
+    int m_number = 0;                                        // its number, from 1
+    int m_record = AllPages;                                 // which pages go to the sink
+    bool m_recording = true;                                 // whether this page does
+    bool m_stopped = false;                                  // the one page asked for is done
+    const Sink* m_sink = nullptr;
 };
 
 } // namespace
@@ -452,21 +541,39 @@ void ReportRenderer::setUpPage(QPagedPaintDevice& device) const
                                      QPageLayout::Millimeter));
 }
 
+int ReportRenderer::countPages(QPaintDevice& device) const
+{
+    ReportContext context(m_data); // its problems show again when the pages are drawn
+    Paginator paginator(m_layout, m_data, device, context, m_heights);
+    return paginator.run(Paginator::NoPage, [](int, const ReportPage&) {});
+}
+
 int ReportRenderer::render(QPagedPaintDevice& device)
 {
+    m_pageCount = countPages(device);
     ReportContext context(m_data);
-    Paginator paginator(m_layout, m_data, device, context);
-    const std::vector<ReportPage> pages = paginator.run();
-    m_pageCount = int(pages.size());
-
+    Paginator paginator(m_layout, m_data, device, context, m_heights);
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    for (int p = 0; p < m_pageCount; ++p) {
-        if (p > 0) device.newPage();
-        context.setPage(p + 1, m_pageCount);
-        paintReportPage(painter, pages[size_t(p)], paginator.fonts(), context, paginator.mm());
-    }
+    paginator.run(Paginator::AllPages, [&](int number, const ReportPage& page) {
+        if (number > 1) device.newPage();
+        context.setPage(number, m_pageCount);
+        paintReportPage(painter, page, paginator.fonts(), context, paginator.mm());
+    });
     painter.end();
     m_problems = context.problems();
     return m_pageCount;
+}
+
+void ReportRenderer::paintPage(int number, int pageCount, QPaintDevice& layoutDevice, QPainter& painter)
+{
+    m_pageCount = pageCount;
+    ReportContext context(m_data);
+    Paginator paginator(m_layout, m_data, layoutDevice, context, m_heights);
+    paginator.run(number, [&](int, const ReportPage& page) {
+        context.setPage(number, m_pageCount);
+        paintReportPage(painter, page, paginator.fonts(), context, paginator.mm());
+    });
+    for (const QString& p : context.problems())
+        if (!m_problems.contains(p)) m_problems.append(p);
 }

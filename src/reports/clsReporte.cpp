@@ -32,6 +32,11 @@ void clsReporte::AgregaTabla(const RecordSet& datos, const QString& nombre, int)
     m_data.addTable(nombre, datos);
 }
 
+void clsReporte::AgregaTabla(RecordSet&& datos, const QString& nombre, int)
+{
+    m_data.addTable(nombre, std::move(datos));
+}
+
 void clsReporte::AgregaColumnaSeleccion(const QString& columna, int ancho)
 {
     m_columnasSeleccion.append({columna, ancho});
@@ -88,23 +93,51 @@ bool clsReporte::eligeSeleccion(QString& filtro)
     return true;
 }
 
-int clsReporte::pinta(QPagedPaintDevice& device)
+clsReporte::Impresion clsReporte::impresion()
 {
     if (!m_cargado) cargaDiseno();
-    ReportLayout layout = m_layout;
-    ReportData data = m_data;
+    // Copies share the rows (ReportData holds them shared), so leaving the header out copies none.
+    Impresion i{m_layout, m_data};
     if (!m_encabezado) {
-        data.tables.remove(QStringLiteral("logotipo"));
-        data.parameters.remove(QStringLiteral("nombrecompañia"));
-        data.parameters.remove(QStringLiteral("departamento"));
+        i.data.tables.remove(QStringLiteral("logotipo"));
+        i.data.parameters.remove(QStringLiteral("nombrecompañia"));
+        i.data.parameters.remove(QStringLiteral("departamento"));
     }
-    if (!m_pie) layout.footerLeft = layout.footerCenter = layout.footerRight = ReportFormula();
-    ReportRenderer renderer(layout, data);
+    if (!m_pie) i.layout.footerLeft = i.layout.footerCenter = i.layout.footerRight = ReportFormula();
+    return i;
+}
+
+void clsReporte::anotaProblemas(const QStringList& problemas)
+{
+    for (const QString& p : problemas)
+        if (!m_problemas.contains(p)) m_problemas.append(p);
+}
+
+int clsReporte::pinta(QPagedPaintDevice& device)
+{
+    const Impresion i = impresion();
+    ReportRenderer renderer(i.layout, i.data);
     renderer.setUpPage(device);
     m_paginas = renderer.render(device);
-    for (const QString& p : renderer.problems())
-        if (!m_problemas.contains(p)) m_problemas.append(p);
+    anotaProblemas(renderer.problems());
     return m_paginas;
+}
+
+int clsReporte::cuentaPaginas(QPagedPaintDevice& device)
+{
+    const Impresion i = impresion();
+    ReportRenderer renderer(i.layout, i.data);
+    renderer.setUpPage(device);
+    m_paginas = renderer.countPages(device);
+    return m_paginas;
+}
+
+void clsReporte::pintaPagina(int numero, int paginas, QPagedPaintDevice& device, QPainter& painter)
+{
+    const Impresion i = impresion();
+    ReportRenderer renderer(i.layout, i.data);
+    renderer.paintPage(numero, paginas, device, painter);
+    anotaProblemas(renderer.problems());
 }
 
 bool clsReporte::salida()
@@ -148,6 +181,10 @@ bool clsReporte::vistaPrevia()
     QPrinter printer(QPrinter::HighResolution);
     ReportPreviewDialog dialog(
         m_ui, m_catalog, m_layout.title, m_data.isoKey, printer, [this](QPrinter& p) { pinta(p); },
+        ReportPreviewDialog::Pages{[this](QPrinter& p) { return cuentaPaginas(p); },
+                                   [this](int numero, int paginas, QPrinter& p, QPainter& painter) {
+                                       pintaPagina(numero, paginas, p, painter);
+                                   }},
         [this](const QString& path) { escribePdf(path); });
     connect(&dialog, &ReportPreviewDialog::isoKeyChanged, this, [this](const QString& key) {
         m_data.isoKey = key;

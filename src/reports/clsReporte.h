@@ -28,6 +28,7 @@
 class Database;
 class MessageCatalog;
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class Ui;
 
@@ -61,7 +62,9 @@ public:
     // The PDF file written for destination 3.
     void AsignaArchivoSalida(const QString& ruta) { m_archivoSalida = ruta; }
 
+    // The rows are copied once, when handed over (a temporary is moved); printing copies none.
     void AgregaTabla(const RecordSet& datos, const QString& nombre, int modo = 0);
+    void AgregaTabla(RecordSet&& datos, const QString& nombre, int modo = 0);
     void AsignaParametro(const QString& nombre, const Value& valor) { m_data.setParameter(nombre, valor); }
     void AsignaFormula(const QString& nombre, const QString& formula) { m_data.setFormula(nombre, formula); }
     void AgregaColumnaSeleccion(const QString& columna, int ancho);
@@ -81,6 +84,10 @@ public:
 
     // Paints the report loaded by the last Ejecuta (or by cargaDiseno) on `device`; returns the pages.
     int pinta(QPagedPaintDevice& device);
+    // What the preview does: the pages the report takes on `device` (its page set-up applied), and page
+    // `numero` of `paginas` alone, laid out for `device` and painted with `painter`.
+    int cuentaPaginas(QPagedPaintDevice& device);
+    void pintaPagina(int numero, int paginas, QPagedPaintDevice& device, QPainter& painter);
     // Reads and parses the report file; used by Ejecuta, public so a file can be checked alone.
     void cargaDiseno();
     const ReportLayout& diseno() const { return m_layout; }
@@ -90,6 +97,14 @@ signals:
     void ObtieneDatosSeleccion(const QString& TableName, const QString& Filtro);
 
 private:
+    // The layout and data one print uses: the header and footer left out as the flags say.
+    struct Impresion
+    {
+        ReportLayout layout;
+        ReportData data;
+    };
+    Impresion impresion();
+    void anotaProblemas(const QStringList& problemas);
     bool eligeSeleccion(QString& filtro);
     bool salida();
     bool vistaPrevia();

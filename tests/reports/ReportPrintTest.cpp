@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -348,7 +347,7 @@ TEST_F(ReportPrintTest, IsoKeyChangedInThePreviewIsKeptForItsKindOnly)
         EXPECT_EQ(preview.isoKeyEdit()->text(), QStringLiteral("FO-ALM-01"));
         preview.isoKeyEdit()->setText(QStringLiteral("FO-ALM-07 Rev. 2"));
         preview.applyIsoKey();
-        pagesShown = preview.preview()->pageCount();
+        pagesShown = preview.pageCount();
         return QDialog::Accepted;
     });
     EXPECT_TRUE(modReportes::ImprimeReporte(services(), 11, &data, false, 0, {}, {}, {}, {Value(Estado)}));
