@@ -30,21 +30,10 @@
 
 namespace {
 
-// The built-in catalog, with the status texts the custody screens will bring where they are missing.
+// The built-in catalog (it holds the document and return status texts the reports print).
 MessageCatalog catalogWithStatuses()
 {
-    MessageCatalog::builtIn();
-    QFile file(QStringLiteral(":/catalog/es.tsv"));
-    QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    const MessageCatalog builtIn = MessageCatalog::parse(text);
-    const QList<std::pair<int, const char*>> statuses = {
-        {7, "Vigente"},    {8, "Devolución parcial"}, {9, "Devuelto"},           {10, "Devolución"},
-        {31, "Bueno"},     {32, "Desgastado"},        {33, "Inservible (baja)"}, {34, "Requiere reparación"},
-        {35, "Incompleto"}};
-    for (const auto& [number, name] : statuses)
-        if (!builtIn.findText(MessageCatalog::ApplicationModule, 9, number))
-            text += QStringLiteral("\nT\t14\t9\t%1\t%2").arg(number).arg(QString::fromUtf8(name));
-    return MessageCatalog::parse(text + u'\n');
+    return MessageCatalog::builtIn();
 }
 
 QByteArray picture(const QColor& colour, const QString& letters, int width, int height)

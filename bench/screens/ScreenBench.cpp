@@ -4,13 +4,13 @@
 #include "AppFolders.h"
 #include "AppState.h"
 #include "Database.h"
-#include "Dialogs.h"
 #include "ListScreen.h"
 #include "ListScreenHost.h"
 #include "MessageCatalog.h"
 #include "PlainTableModel.h"
 #include "SampleUi.h"
 #include "ScreenContext.h"
+#include "ScreenRegistry.h"
 #include "modCfgAplicacion.h"
 #include "modErrYMsg.h"
 #include "modPermisos.h"
@@ -44,10 +44,6 @@ private:
     QHash<QString, int> m_states;
 };
 
-class NoDialogs : public Dialogs
-{
-};
-
 // What a screen reaches beyond itself, over the crib: settings and logs in a throw-away folder, an
 // administrator (every right, no rights query), no refresh countdown, every message to standard error.
 std::unique_ptr<Database> openCrib(const QString& path, const ScreenBenchOptions& options)
@@ -77,7 +73,7 @@ struct Session
     }
     ScreenContext context()
     {
-        return {state, *db, *settings, *messages, ui, *permisos, dialogs, host, nullptr};
+        return {state, *db, *settings, *messages, ui, *permisos, screens, host, nullptr};
     }
 
     QTemporaryDir dir;
@@ -88,7 +84,7 @@ struct Session
     std::unique_ptr<modCfgAplicacion> settings;
     std::unique_ptr<modPermisos> permisos;
     std::unique_ptr<Database> db;
-    NoDialogs dialogs;
+    ScreenRegistry screens; // nothing opened from the measured screens
     BenchHost host;
 };
 

@@ -6,7 +6,8 @@
 #include "FirstPaint.h"
 #include "MessageCatalog.h"
 #include "QtUi.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
+#include "ShellScreens.h"
 #include "modPrincipal.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ int toolcribChild(int argc, char* argv[], const QString& root)
 
     const MessageCatalog catalog = MessageCatalog::builtIn();
     QtUi ui(catalog);
-    ShellScreenFactory screens;
+    ScreenRegistry screens;
+    registerAllScreens(screens);
     modPrincipal::Opciones opciones;
     opciones.folders = AppFolders::under(root);
     opciones.lockPath = root + QStringLiteral("/toolcrib.lock");

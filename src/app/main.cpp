@@ -8,7 +8,8 @@
 #include "Capturas.h"
 #include "MessageCatalog.h"
 #include "QtUi.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
+#include "ShellScreens.h"
 #include "modPrincipal.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     QtUi ui(catalog);
-    ShellScreenFactory screens;
+    ScreenRegistry screens;
+    registerAllScreens(screens);
     modPrincipal::Opciones opciones;
     opciones.databasePath = options.value(databaseOption);
     if (capturas) opciones.progressPauseMs = 0;

@@ -1,10 +1,12 @@
 #include "frmCatHerramienta.h"
 
 #include "AppState.h"
-#include "Dialogs.h"
+#include "ImageCatalogRequest.h"
 #include "ListScreenHost.h"
 #include "ReglasListaHerramientas.h"
 #include "ScreenContext.h"
+#include "ScreenRegistry.h"
+#include "SeriesRequest.h"
 #include "Ui.h"
 #include "clsSrvHerramientas.h"
 #include "clsSrvLigas.h"
@@ -144,7 +146,10 @@ void frmCatHerramienta::EjecutaComando(int code)
         verImagen();
         break;
     case CmdSeries:
-        if (currentRowId() >= 0) context().dialogs.frmSeriesConsulta(currentRowId());
+        if (currentRowId() >= 0) {
+            SeriesRequest consulta{context(), SeriesRequest::ConsultaHerramienta, currentRowId()};
+            context().screens.open(consulta);
+        }
         break;
     default:
         break;
@@ -189,7 +194,8 @@ void frmCatHerramienta::verImagen()
     if (recordSet().isEof() || recordSet().recordCount() == 0) return;
     const qint64 imagen = ReglasListaHerramientas::idImagen(recordSet().value(QStringLiteral("ID_IMAGEN")));
     if (imagen == -1) return;
-    context().dialogs.frmCatImagenesConsulta(imagen);
+    ImageCatalogRequest consulta{context(), ImageCatalogRequest::Consulta, imagen};
+    context().screens.open(consulta);
     grid()->setFocus();
 }
 

@@ -1,8 +1,10 @@
 #include "frmMovHerramienta.h"
 
 #include "AppState.h"
-#include "Dialogs.h"
+#include "ImageViewerRequest.h"
 #include "RecordSet.h"
+#include "ScreenRegistry.h"
+#include "SeriesRequest.h"
 #include "Ui.h"
 #include "WindowsValues.h"
 #include "clsSrvCatalogos.h"
@@ -330,7 +332,10 @@ void frmMovHerramienta::marcaCamposConservados()
 bool frmMovHerramienta::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick && m_idImagen >= 0) {
-        trap(QStringLiteral("Image1_DblClick"), [&] { m_context.dialogs.frmVisorImagen(m_idImagen); });
+        trap(QStringLiteral("Image1_DblClick"), [&] {
+            ImageViewerRequest visor{m_context, m_idImagen};
+            m_context.screens.open(visor);
+        });
         return true;
     }
     auto* lista = qobject_cast<QComboBox*>(watched);
@@ -400,7 +405,8 @@ void frmMovHerramienta::keyPressEvent(QKeyEvent* event)
 void frmMovHerramienta::modificaSeries()
 {
     if (gTipoProceso == 3) {
-        m_context.dialogs.frmSeriesConsulta(glngIDActivo);
+        SeriesRequest consulta{m_context, SeriesRequest::ConsultaHerramienta, glngIDActivo};
+        m_context.screens.open(consulta);
         return;
     }
     if (gTipoProceso != 1 || !chkPedirNumeroDeSerie->isChecked()) return;
@@ -409,7 +415,9 @@ void frmMovHerramienta::modificaSeries()
         m_context.messages.showMessage(mensaje, MsgStyle::Exclamation);
         return;
     }
-    if (m_context.dialogs.frmSeries(glngIDActivo, 2, m_editor->series())) m_editor->marcaSeriesModificadas();
+    SeriesRequest captura{m_context, SeriesRequest::EditorAlta, glngIDActivo};
+    captura.series = &m_editor->series();
+    if (m_context.screens.open(captura) && captura.hayCambios) m_editor->marcaSeriesModificadas();
 }
 
 void frmMovHerramienta::serieCambiada(bool nuevo)

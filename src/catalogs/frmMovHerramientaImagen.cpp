@@ -4,7 +4,9 @@
 
 #include "AppState.h"
 #include "Database.h"
-#include "Dialogs.h"
+#include "ImageCatalogRequest.h"
+#include "ImageViewerRequest.h"
+#include "ScreenRegistry.h"
 #include "ServiceError.h"
 #include "clsSrvImagenes.h"
 #include "modErrYMsg.h"
@@ -76,9 +78,10 @@ void frmMovHerramienta::muestraImagen(qint64 idImagen)
 
 void frmMovHerramienta::eligeImagen()
 {
-    QByteArray bytes;
-    const qint64 id = m_context.dialogs.frmCatImagenesSelecciona(bytes);
-    if (id < 0) return;
+    ImageCatalogRequest eleccion{m_context, ImageCatalogRequest::Seleccion, m_idImagen};
+    if (!m_context.screens.open(eleccion) || eleccion.cancelado || eleccion.idImagen < 0) return;
+    const qint64 id = eleccion.idImagen;
+    const QByteArray& bytes = eleccion.imagen;
     // The choice stands even when its picture cannot be drawn: the image exists in the catalogue.
     m_idImagen = id;
     ponImagen(QImage());

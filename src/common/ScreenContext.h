@@ -9,8 +9,8 @@
 
 struct AppState;
 class Database;
-class Dialogs;
 class ListScreenHost;
+class ScreenRegistry;
 class modCfgAplicacion;
 class modErrYMsg;
 class modPermisos;
@@ -24,7 +24,7 @@ struct ScreenContext
     modErrYMsg& messages;
     Ui& ui;
     modPermisos& permisos;
-    Dialogs& dialogs;
+    const ScreenRegistry& screens; // opens other subsystems' dialogs (ScreenRegistry::open)
     ListScreenHost& host;
     Database* imagenes; // the session's image database; null when it could not be opened
 };

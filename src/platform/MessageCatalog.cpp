@@ -1,5 +1,6 @@
 #include "MessageCatalog.h"
 
+#include <QDir>
 #include <QFile>
 
 // The catalog is compiled into this static library; referencing its initializer keeps the linker from
@@ -70,7 +71,20 @@ quint64 MessageCatalog::keyOf(QChar kind, int module, int section, int number)
 
 MessageCatalog MessageCatalog::parse(const QString& text, const QString& source)
 {
+    return parse({{source, text}});
+}
+
+MessageCatalog MessageCatalog::parse(const QList<std::pair<QString, QString>>& sources)
+{
     MessageCatalog catalog;
+    for (const auto& [source, text] : sources)
+        catalog.addText(text, source);
+    return catalog;
+}
+
+void MessageCatalog::addText(const QString& text, const QString& source)
+{
+    MessageCatalog& catalog = *this;
     int lineNumber = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {
         ++lineNumber;
@@ -104,18 +118,19 @@ MessageCatalog MessageCatalog::parse(const QString& text, const QString& source)
         const quint64 key = keyOf(kind[0], *module, *section, *number);
         if (catalog.m_index.contains(key)) {
             const Entry& first = catalog.m_entries[catalog.m_index.value(key)];
-            problem(QStringLiteral("%1 %2.%3.%4 repetido (primero en la línea %5)")
+            problem(QStringLiteral("%1 %2.%3.%4 repetido (primero en %5:%6)")
                         .arg(kind)
                         .arg(*module)
                         .arg(*section)
                         .arg(*number)
+                        .arg(first.source)
                         .arg(first.line));
             continue;
         }
         catalog.m_index.insert(key, catalog.m_entries.size());
-        catalog.m_entries.append(Entry{kind[0], *module, *section, *number, unescape(fields[4]), lineNumber});
+        catalog.m_entries.append(
+            Entry{kind[0], *module, *section, *number, unescape(fields[4]), lineNumber, source});
     }
-    return catalog;
 }
 
 MessageCatalog MessageCatalog::fromFile(const QString& path)
@@ -132,7 +147,13 @@ MessageCatalog MessageCatalog::fromFile(const QString& path)
 MessageCatalog MessageCatalog::builtIn()
 {
     initCatalogResource();
-    return fromFile(QStringLiteral(":/catalog/es.tsv"));
+    const QDir folder(QStringLiteral(":/catalog"));
+    QList<std::pair<QString, QString>> sources;
+    for (const QString& name : folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) sources.append({name, QString::fromUtf8(file.readAll())});
+    }
+    return parse(sources);
 }
 
 std::optional<QString> MessageCatalog::findMessage(int module, int number) const

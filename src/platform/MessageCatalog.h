@@ -1,7 +1,8 @@
 #pragma once
 // MessageCatalog (`clsMensajes`): every text a user sees, addressed by number.
 //
-// Loaded from a tab-separated file, compiled in as ":/catalog/es.tsv". One entry a line:
+// Loaded from tab-separated files, one per subsystem, compiled in under ":/catalog/" (library.tsv,
+// common.tsv, catalogs.tsv …) and read in name order as one catalog. One entry a line:
 //     kind <TAB> module <TAB> section <TAB> number <TAB> text
 // kind M is a message of the message box, addressed by module and number (its section column is 0);
 // kind T is a text, addressed by module, section and number. In a text, "\n" is a line break, "\t" a tab
@@ -11,13 +12,15 @@
 // Lookups are pure and const: the catalog never changes after loading. A number that is missing gives
 // a visible stand-in text ("[Mensaje 14.10.999 no encontrado]") instead of failing, so a screen still
 // shows something and a test can see it (isMissingText). Loading never throws: malformed and duplicate
-// lines are skipped and listed in problems(). Lookup cost: one hash probe.
+// lines are skipped and listed in problems(); a number defined in two files is a duplicate like any
+// other, named with both places. Lookup cost: one hash probe.
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class MessageCatalog
 {
@@ -31,16 +34,19 @@ public:
         int module = 0;
         int section = 0;
         int number = 0;
-        QString text; // with escapes already turned into their characters
-        int line = 0; // line in the source, from 1
+        QString text;   // with escapes already turned into their characters
+        int line = 0;   // line in the source, from 1
+        QString source; // the file it came from
     };
 
     MessageCatalog() = default;
 
-    // The catalog compiled into the program.
+    // The catalog compiled into the program: every file of the resource folder ":/catalog".
     static MessageCatalog builtIn();
     // Parses catalog text. `source` names it in problems().
     static MessageCatalog parse(const QString& text, const QString& source = QStringLiteral("catálogo"));
+    // Parses several catalog texts, as (source name, text), as one catalog.
+    static MessageCatalog parse(const QList<std::pair<QString, QString>>& sources);
     // Reads a catalog file; a file that cannot be read gives an empty catalog with one problem.
     static MessageCatalog fromFile(const QString& path);
 
@@ -62,12 +68,13 @@ public:
     static bool isMissingText(const QString& text);
 
     const QList<Entry>& entries() const { return m_entries; }
-    // Malformed or duplicate lines met while loading, one description each ("es.tsv:12: …").
+    // Malformed or duplicate lines met while loading, one description each ("common.tsv:12: …").
     const QStringList& problems() const { return m_problems; }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
 private:
     static quint64 keyOf(QChar kind, int module, int section, int number);
+    void addText(const QString& text, const QString& source);
 
     QList<Entry> m_entries;
     QHash<quint64, qsizetype> m_index; // key -> position in m_entries

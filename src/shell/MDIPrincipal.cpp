@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ListScreen.h"
 #include "MessageCatalog.h"
+#include "ModuleTable.h"
 #include "SettingText.h"
 #include "WindowsValues.h"
 #include "modCfgAplicacion.h"
@@ -40,16 +41,9 @@ struct CommandDef
     bool checkable;
 };
 
-// Every command, with the caption text of section 10 and its picture.
+// Every command but those that open a module (ModuleTable), with the caption text of section 10 and its
+// picture.
 constexpr CommandDef Commands[] = {
-    {"ID_MnuCatHerr", 80, "tools", false},
-    {"ID_MnuCatEmpl", 81, "im-user", false},
-    {"ID_MnuCatAux", 82, "view-catalog", false},
-    {"ID_MnuMovimientos", 83, "document-import", false},
-    {"ID_ExistValu", 84, "view-bank", false},
-    {"ID_ExistEmpl", 87, "user-properties", false},
-    {"ID_MnuResguardo", 85, "folder-documents", false},
-    {"ID_MnuHistoriales", 86, "view-history", false},
     {"ID_Mnucfg", 24, "document-properties", false},
     {"ID_MnuImprimir", 25, "document-print", false},
     {"ID_MnuSalir", 12, "application-exit", false},
@@ -70,14 +64,11 @@ constexpr CommandDef Commands[] = {
     {"ID_MnuDB", 50, "network-server-database", false},
     {"ID_MnuUsuariosInv", 51, "system-users", false},
     {"ID_MnuRefresca", 52, "view-refresh", false},
-    {"ID_MnuOpciones", 54, "configure", false},
-    {"ID_MnuLigaConQZ", 206, "network-connect", false},
     {"ID_MnuCursoEnVideo", 60, "media-playback-start", false},
     {"ID_MnuAcercaDe", 61, "help-about", false},
     {"ID_BTNREFRESCA", 52, "view-refresh", false},
     {"ID_BTNUSUARIO", 51, "system-users", false},
     {"ID_BTNCONEXION", 50, "network-server-database", false},
-    {"ID_BTNOPCIONES", 54, "configure", false},
     {"ID_RESGHERR", 0, "", false},
     {"ID_DEVHERR", 0, "", false},
 };
@@ -98,22 +89,6 @@ const char* const EditCommands[] = {
     "ID_MnuConsultar",     "ID_MnuFiltrar", "ID_MnuBuscar",  "ID_MnuVerImagen", "ID_MnuNota",
     "ID_MnuActivarfiltro", "ID_Serie",      "ID_EnviaMail",
 };
-
-struct ListBarItem
-{
-    const char* key;
-    int caption;
-    const char* icon;
-};
-// Pictures the theme has at the list bar's size, so the items look alike.
-constexpr ListBarItem CatalogItems[] = {{"CAT_HERR", 80, "applications-utilities"},
-                                        {"CAT_EMPL", 81, "x-office-contact"},
-                                        {"CAT_AUX", 82, "x-office-address-book"}};
-constexpr ListBarItem StoreItems[] = {{"ALM_MOVIM", 83, "package-x-generic"},
-                                      {"ALM_EXIST", 84, "x-office-spreadsheet"},
-                                      {"ALM_EXIST_EMP", 87, "preferences-desktop-user"},
-                                      {"ALM_RESG", 85, "folder-documents"},
-                                      {"ALM_HIST", 86, "view-history"}};
 
 QString key(const QString& id)
 {
@@ -165,6 +140,11 @@ void MDIPrincipal::buildCommands()
 {
     for (const CommandDef& c : Commands)
         addCommand(QString::fromLatin1(c.id), c.caption, QString::fromLatin1(c.icon), c.checkable);
+    for (const ModuleDef& m : ModuleTable::all()) {
+        addCommand(QString::fromLatin1(m.command), m.caption, QString::fromLatin1(m.commandIcon));
+        if (m.button)
+            addCommand(QString::fromLatin1(m.button), m.caption, QString::fromLatin1(m.commandIcon));
+    }
     command(QStringLiteral("ID_MnuListBar"))->setChecked(true);
     command(QStringLiteral("ID_MnuEstatusBar"))->setChecked(true);
 }
@@ -188,10 +168,15 @@ void MDIPrincipal::buildMenus()
 
     QMenu* programs = menu("ID_MnuProgramas");
     programs->addMenu(menu("ID_MnuGrpCatalogos"));
-    add(menu("ID_MnuGrpCatalogos"), {"ID_MnuCatHerr", "ID_MnuCatEmpl", "ID_MnuCatAux"});
     programs->addMenu(menu("ID_MnuGrpHerr"));
-    add(menu("ID_MnuGrpHerr"),
-        {"ID_MnuMovimientos", "ID_ExistValu", "ID_ExistEmpl", "ID_MnuResguardo", "ID_MnuHistoriales"});
+    QList<QAction*> utilityModules;
+    for (const ModuleDef& m : ModuleTable::all()) {
+        QAction* action = command(QString::fromLatin1(m.command));
+        if (m.menuGroup)
+            menu(m.menuGroup)->addAction(action);
+        else
+            utilityModules << action;
+    }
     programs->addSeparator();
     add(programs, {"ID_Mnucfg", "ID_MnuImprimir"});
     programs->addSeparator();
@@ -209,7 +194,7 @@ void MDIPrincipal::buildMenus()
     QMenu* tools = menu("ID_MnuUtilerias");
     add(tools, {"ID_MnuDB", "ID_MnuUsuariosInv", "ID_MnuRefresca"});
     tools->addSeparator();
-    add(tools, {"ID_MnuOpciones", "ID_MnuLigaConQZ"});
+    tools->addActions(utilityModules);
 
     add(menu("ID_MnuAyuda"), {"ID_MnuCursoEnVideo", "ID_MnuAcercaDe"});
 
@@ -244,8 +229,7 @@ void MDIPrincipal::buildListBar()
     m_listBarDock->setTitleBarWidget(new QWidget(m_listBarDock));
     m_listBar = new QToolBox(m_listBarDock);
     m_listBar->setMinimumWidth(170);
-    auto addGroup = [this](const QString& groupKey, int caption, const ListBarItem* begin,
-                           const ListBarItem* end) {
+    auto addGroup = [this](const QString& groupKey, int caption) {
         auto* list = new QListWidget(m_listBar);
         list->setObjectName(groupKey);
         list->setViewMode(QListView::IconMode);
@@ -256,10 +240,12 @@ void MDIPrincipal::buildListBar()
         list->setWrapping(false);
         list->setWordWrap(true);
         list->setFrameShape(QFrame::NoFrame);
-        for (const ListBarItem* i = begin; i != end; ++i) {
-            auto* item = new QListWidgetItem(QIcon::fromTheme(QString::fromLatin1(i->icon)), QString(), list);
-            item->setData(Qt::UserRole, QString::fromLatin1(i->key));
-            item->setData(Qt::UserRole + 1, i->caption);
+        for (const ModuleDef& m : ModuleTable::all()) {
+            if (!m.listBarKey || groupKey != QLatin1String(m.listBarGroup)) continue;
+            auto* item =
+                new QListWidgetItem(QIcon::fromTheme(QString::fromLatin1(m.listBarIcon)), QString(), list);
+            item->setData(Qt::UserRole, QString::fromLatin1(m.listBarKey));
+            item->setData(Qt::UserRole + 1, m.caption);
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         }
         connect(list, &QListWidget::itemClicked, this,
@@ -268,8 +254,8 @@ void MDIPrincipal::buildListBar()
         m_listBar->setItemText(m_listBar->count() - 1, QString::number(caption)); // replaced by the captions
         m_listBarGroups.insert(groupKey, list);
     };
-    addGroup(QStringLiteral("CATALOGOS"), 70, std::begin(CatalogItems), std::end(CatalogItems));
-    addGroup(QStringLiteral("ALMACEN"), 71, std::begin(StoreItems), std::end(StoreItems));
+    addGroup(QStringLiteral("CATALOGOS"), 70);
+    addGroup(QStringLiteral("ALMACEN"), 71);
     m_listBarDock->setWidget(m_listBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_listBarDock);
 }

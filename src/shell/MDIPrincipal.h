@@ -38,7 +38,7 @@ class QPrinter;
 class QToolBar;
 class QToolBox;
 class ListScreen;
-class ScreenFactory;
+class ScreenRegistry;
 struct AppState;
 
 class MDIPrincipal : public QMainWindow, public ListScreenHost
@@ -52,8 +52,7 @@ public:
         modErrYMsg& messages;
         Ui& ui;
         modPermisos& permisos;
-        Dialogs& dialogs;
-        ScreenFactory& screens;
+        const ScreenRegistry& screens;
         std::function<Database*()> database; // the open database; null before the first connect
         std::function<Database*()> imagenes; // its image database; null when none is open
     };

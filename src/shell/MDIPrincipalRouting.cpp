@@ -3,7 +3,8 @@
 
 #include "AppState.h"
 #include "ListScreen.h"
-#include "ScreenFactory.h"
+#include "ModuleTable.h"
+#include "ScreenRegistry.h"
 #include "Ui.h"
 #include "frmAcercaDe.h"
 #include "modErrYMsg.h"
@@ -23,39 +24,25 @@
 
 namespace {
 
-constexpr int MsgNoDisponible = 2300;
 const QString ActivarFiltro = QStringLiteral("ID_MnuActivarfiltro");
-
-struct ModuleRight
-{
-    int module;
-    int group;
-    int rightsModule;
-};
-// The right (group, module) each module needs to open; modules 5 and 11 need none.
-constexpr ModuleRight ModuleRights[] = {{1, 1, 1}, {2, 1, 2},   {3, 1, 3},   {8, 2, 8},
-                                        {9, 2, 9}, {13, 2, 14}, {15, 2, 15}, {16, 2, 16}};
 
 struct Route
 {
     const char* id;
-    int module;  // > 0: open that module
-    int command; // >= 0: gClickBotton with that code
+    int command; // gClickBotton with that code
 };
+// The data commands, handed to the open list screen. The commands that open a module are in ModuleTable.
 constexpr Route Routes[] = {
-    {"ID_MNUCATHERR", 1, -1},     {"ID_MNUCATEMPL", 2, -1},   {"ID_MNUCATAUX", 3, -1},
-    {"ID_MNUMOVIMIENTOS", 8, -1}, {"ID_MNURESGUARDO", 9, -1}, {"ID_MNUHISTORIALES", 13, -1},
-    {"ID_EXISTVALU", 15, -1},     {"ID_EXISTEMPL", 16, -1},   {"ID_MNULIGACONQZ", 11, -1},
-    {"ID_MNUOPCIONES", 5, -1},    {"ID_BTNOPCIONES", 5, -1},  {"ID_MNUAGREGAR", 0, 0},
-    {"ID_MNUMODIFICAR", 0, 1},    {"ID_MNUELIMINAR", 0, 2},   {"ID_MNUCONSULTAR", 0, 3},
-    {"ID_MNUBUSCAR", 0, 4},       {"ID_MNUFILTRAR", 0, 5},    {"ID_MNUIMPRIMIR", 0, 6},
-    {"ID_MNUVERIMAGEN", 0, 7},    {"ID_MNUNOTA", 0, 9},       {"ID_RESGHERR", 0, 26},
-    {"ID_DEVHERR", 0, 27},        {"ID_SERIE", 0, 31},        {"ID_UNDO", 0, 36},
+    {"ID_MNUAGREGAR", 0}, {"ID_MNUMODIFICAR", 1}, {"ID_MNUELIMINAR", 2}, {"ID_MNUCONSULTAR", 3},
+    {"ID_MNUBUSCAR", 4},  {"ID_MNUFILTRAR", 5},   {"ID_MNUIMPRIMIR", 6}, {"ID_MNUVERIMAGEN", 7},
+    {"ID_MNUNOTA", 9},    {"ID_RESGHERR", 26},    {"ID_DEVHERR", 27},    {"ID_SERIE", 31},
+    {"ID_UNDO", 36},
 };
 
 bool refreshes(int module)
 {
-    return module == 1 || module == 2 || module == 8 || module == 9 || module == 13;
+    const ModuleDef* def = ModuleTable::find(module);
+    return def && def->refreshes;
 }
 
 } // namespace
@@ -71,7 +58,7 @@ std::optional<ScreenContext> MDIPrincipal::context()
     if (!db) return std::nullopt;
     Database* imagenes = m_env.imagenes ? m_env.imagenes() : nullptr;
     return ScreenContext{m_env.state,    *db,           m_env.settings, m_env.messages, m_env.ui,
-                         m_env.permisos, m_env.dialogs, *this,          imagenes};
+                         m_env.permisos, m_env.screens, *this,          imagenes};
 }
 
 void MDIPrincipal::routeToScreen(const std::function<void(ListScreen&)>& call)
@@ -84,14 +71,14 @@ void MDIPrincipal::EjecutaComando(const QString& id)
     m_env.messages.trap(QStringLiteral("MDIPrincipal.EjecutaComando"), [&] {
         BusyCursor busy(m_env.ui);
         const QString upper = id.toUpper();
+        if (const ModuleDef* module = ModuleTable::findByCommand(id)) {
+            openModule(module->number);
+            return;
+        }
         for (const Route& r : Routes) {
             if (upper != QLatin1String(r.id)) continue;
-            if (r.module > 0) {
-                openModule(r.module);
-            } else {
-                const int code = r.command;
-                routeToScreen([code](ListScreen& s) { s.gClickBotton(code); });
-            }
+            const int code = r.command;
+            routeToScreen([code](ListScreen& s) { s.gClickBotton(code); });
             return;
         }
         if (upper == QLatin1String("ID_MNUACTIVARFILTRO")) {
@@ -125,21 +112,21 @@ bool MDIPrincipal::openModule(int module)
     bool opened = false;
     m_env.messages.trap(QStringLiteral("MDIPrincipal.AbreModulo"), [&] {
         if (module == m_env.state.currentModule) return;
-        for (const ModuleRight& r : ModuleRights) {
-            if (r.module == module &&
-                !m_env.permisos.TienePermiso(r.group, r.rightsModule, modPermisos::Ejecucion, true))
-                return;
-        }
+        const ModuleDef* def = ModuleTable::find(module);
+        if (!def) return;
+        if (def->rightGroup > 0 &&
+            !m_env.permisos.TienePermiso(def->rightGroup, def->rightModule, modPermisos::Ejecucion, true))
+            return;
         auto ctx = context();
         if (!ctx) return;
-        if (module == 5 || module == 11) {
-            opened = m_env.screens.execModalScreen(module, *ctx, this);
-            if (!opened) m_env.messages.showMessage(MsgNoDisponible, 64, {ScreenFactory::screenName(module)});
+        if (def->modal) {
+            opened = m_env.screens.runModalScreen(module, *ctx, this);
+            if (!opened) ScreenRegistry::moduleNotAvailable(m_env.messages, module);
             return;
         }
         ListScreen* screen = m_env.screens.createListScreen(module, *ctx);
         if (!screen) {
-            m_env.messages.showMessage(MsgNoDisponible, 64, {ScreenFactory::screenName(module)});
+            ScreenRegistry::moduleNotAvailable(m_env.messages, module);
             return;
         }
         closeActiveScreen();
@@ -207,14 +194,8 @@ void MDIPrincipal::showAbout()
 
 void MDIPrincipal::clickListBarItem(const QString& itemKey)
 {
-    static const std::pair<const char*, int> items[] = {
-        {"CAT_HERR", 1},  {"CAT_EMPL", 2}, {"CAT_AUX", 3},    {"ALM_MOVIM", 8},
-        {"ALM_HIST", 13}, {"ALM_RESG", 9}, {"ALM_EXIST", 15}, {"ALM_EXIST_EMP", 16}};
-    for (const auto& [name, module] : items) {
-        if (itemKey.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            BusyCursor busy(m_env.ui);
-            openModule(module);
-            return;
-        }
+    if (const ModuleDef* module = ModuleTable::findByListBarKey(itemKey)) {
+        BusyCursor busy(m_env.ui);
+        openModule(module->number);
     }
 }

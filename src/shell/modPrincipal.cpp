@@ -2,7 +2,7 @@
 
 #include "MDIPrincipal.h"
 #include "SchemaUpkeep.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
 #include "UsuariosClave.h"
 #include "clsSrvConfiguracion.h"
 #include "clsSrvUsuarios.h"
@@ -42,7 +42,7 @@ QString defaultLockPath()
 
 } // namespace
 
-modPrincipal::modPrincipal(Ui& ui, ScreenFactory& screens, Opciones opciones)
+modPrincipal::modPrincipal(Ui& ui, ScreenRegistry& screens, Opciones opciones)
     : m_ui(ui), m_screens(screens), m_options(std::move(opciones))
 {
     if (m_options.lockPath.isEmpty()) m_options.lockPath = defaultLockPath();
@@ -126,9 +126,8 @@ modPrincipal::Resultado modPrincipal::Main()
     m_permisos->setRightsQuery([this](int mode, qint64 key) {
         return clsSrvUsuarios(m_conexion->Conexion(), m_clave).ObtenPermisos(mode, key);
     });
-    m_dialogs = std::make_unique<ShellDialogs>(*m_messages);
     m_main = new MDIPrincipal(MDIPrincipal::Entorno{
-        m_state, *m_settings, *m_messages, m_ui, *m_permisos, *m_dialogs, m_screens,
+        m_state, *m_settings, *m_messages, m_ui, *m_permisos, m_screens,
         [this]() -> Database* {
             return m_conexion && m_conexion->isOpen() ? &m_conexion->Conexion() : nullptr;
         },

@@ -14,7 +14,6 @@
 
 #include "AppState.h"
 #include "MessageCatalog.h"
-#include "ShellDialogs.h"
 #include "clsSelectorConexion.h"
 #include "clsSrvConexion.h"
 #include "modCfgAplicacion.h"
@@ -27,7 +26,7 @@
 #include <memory>
 
 class MDIPrincipal;
-class ScreenFactory;
+class ScreenRegistry;
 class UsuariosClave;
 class clsSrvConfiguracion;
 class clsVentanaInicio;
@@ -57,7 +56,7 @@ public:
         Terminado   // the process ends (second instance, chooser or log-in cancelled)
     };
 
-    modPrincipal(Ui& ui, ScreenFactory& screens, Opciones opciones);
+    modPrincipal(Ui& ui, ScreenRegistry& screens, Opciones opciones);
     ~modPrincipal();
     modPrincipal(const modPrincipal&) = delete;
     modPrincipal& operator=(const modPrincipal&) = delete;
@@ -110,14 +109,13 @@ private:
     QWidget* dialogParent() const;
 
     Ui& m_ui;
-    ScreenFactory& m_screens;
+    ScreenRegistry& m_screens;
     Opciones m_options;
     AppState m_state;
     MessageCatalog m_catalog;
     std::unique_ptr<modErrYMsg> m_messages;
     std::unique_ptr<modCfgAplicacion> m_settings;
     std::unique_ptr<modPermisos> m_permisos;
-    std::unique_ptr<ShellDialogs> m_dialogs;
     std::unique_ptr<clsSrvConexion> m_conexion;
     std::unique_ptr<Database> m_imagenes; // the image database of the open connection, kept for the screens
     std::unique_ptr<QLockFile> m_lock;

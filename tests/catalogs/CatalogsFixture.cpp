@@ -1,20 +1,31 @@
 #include "CatalogsFixture.h"
 
 #include "Database.h"
+#include "ImageCatalogRequest.h"
+#include "ImageViewerRequest.h"
 #include "SchemaMigrator.h"
+#include "SeriesRequest.h"
 #include "clsSrvHerramientas.h"
 
-bool RecordingDialogs::frmSeries(qint64 idHerramienta, int proceso, RecordSet& series)
+RecordingDialogs::RecordingDialogs()
 {
-    llamadas.append({QStringLiteral("series"), idHerramienta, proceso});
-    return alEditarSeries(series);
-}
-
-qint64 RecordingDialogs::frmCatImagenesSelecciona(QByteArray& imagen)
-{
-    llamadas.append({QStringLiteral("elige"), imagenElegida, 0});
-    imagen = imagenElegida < 0 ? QByteArray() : bytesElegidos;
-    return imagenElegida;
+    registry.addDialog<SeriesRequest>([this](SeriesRequest& r) {
+        llamadas.append({QStringLiteral("series"), r.idHerramienta, r.proceso});
+        if (r.series) r.hayCambios = alEditarSeries(*r.series);
+    });
+    registry.addDialog<ImageCatalogRequest>([this](ImageCatalogRequest& r) {
+        if (r.modo == ImageCatalogRequest::Consulta) {
+            llamadas.append({QStringLiteral("imagen"), r.idImagen, 0});
+            return;
+        }
+        llamadas.append({QStringLiteral("elige"), imagenElegida, 0});
+        r.cancelado = imagenElegida < 0;
+        r.idImagen = imagenElegida;
+        r.imagen = imagenElegida < 0 ? QByteArray() : bytesElegidos;
+    });
+    registry.addDialog<ImageViewerRequest>([this](ImageViewerRequest& r) {
+        llamadas.append({QStringLiteral("visor"), r.idImagen, 0});
+    });
 }
 
 CatalogsFixture::CatalogsFixture()
@@ -24,8 +35,8 @@ CatalogsFixture::CatalogsFixture()
 
 ScreenContext CatalogsFixture::context()
 {
-    return ScreenContext{f.state,     *f.db,   *f.settings, *f.messages, f.ui,
-                         *f.permisos, dialogs, f.host,      baseImagenes};
+    return ScreenContext{f.state,          *f.db,  *f.settings, *f.messages, f.ui, *f.permisos,
+                         dialogs.registry, f.host, baseImagenes};
 }
 
 qint64 CatalogsFixture::unidad(const QString& descripcion)

@@ -1,17 +1,20 @@
 #pragma once
-// CatalogsFixture: a migrated SQLite crib in a temporary folder under the list screen fixture, a Dialogs
-// that records what the catalogue screens open and answers as the test says, and helpers to add tools.
+// CatalogsFixture: a migrated SQLite crib in a temporary folder under the list screen fixture, a screen
+// registry whose dialogs record what the catalogue screens open and answer as the test says, and helpers
+// to add tools.
 
-#include "Dialogs.h"
 #include "ListScreenFixture.h"
 #include "RecordSet.h"
 
 #include <QList>
 #include <gtest/gtest.h>
 
-class RecordingDialogs : public Dialogs
+// The serial number screen, the image catalogue and the image viewer, as lambdas that record each call.
+class RecordingDialogs
 {
 public:
+    RecordingDialogs();
+
     struct Llamada
     {
         QString pantalla;
@@ -20,18 +23,7 @@ public:
         bool operator==(const Llamada&) const = default;
     };
 
-    bool frmSeries(qint64 idHerramienta, int proceso, RecordSet& series) override;
-    void frmSeriesConsulta(qint64 idHerramienta) override
-    {
-        llamadas.append({QStringLiteral("series"), idHerramienta, 3});
-    }
-    void frmCatImagenesConsulta(qint64 idImagen) override
-    {
-        llamadas.append({QStringLiteral("imagen"), idImagen, 0});
-    }
-    qint64 frmCatImagenesSelecciona(QByteArray& imagen) override;
-    void frmVisorImagen(qint64 idImagen) override { llamadas.append({QStringLiteral("visor"), idImagen, 0}); }
-
+    ScreenRegistry registry;
     QList<Llamada> llamadas;
     // What the serial number screen does with the rows it is given, and whether it reports a change.
     std::function<bool(RecordSet&)> alEditarSeries = [](RecordSet&) { return false; };

@@ -279,7 +279,7 @@ TEST_F(clsCDImageTest, reportsProgressOverManyFilesAndStopsWhenCancelled)
 // The texts kept beside the decoder for the tools that run without the catalog must be the catalog's.
 TEST(ImageMessagesTest, agreeWithTheCatalog)
 {
-    QFile catalog(sourceTreePath(QStringLiteral("resources/catalog/es.tsv")));
+    QFile catalog(sourceTreePath(QStringLiteral("resources/catalog/images.tsv")));
     ASSERT_TRUE(catalog.open(QIODevice::ReadOnly));
     QMap<int, QString> rows;
     for (const QByteArray& line : catalog.readAll().split('\n')) {

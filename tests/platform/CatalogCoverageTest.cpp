@@ -2,7 +2,7 @@
 //
 // Scans the sources for the places a number reaches the user — a ServiceError, a message box, a text
 // lookup — and looks each one up in the built-in catalog, so a screen can never show "[Mensaje … no
-// encontrado]" because someone forgot a line of es.tsv.
+// encontrado]" because someone forgot a line of a catalog file.
 #include "MessageCatalog.h"
 #include "SourceTree.h"
 

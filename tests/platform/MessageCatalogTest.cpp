@@ -56,17 +56,49 @@ TEST(MessageCatalog, BadAndRepeatedLinesAreSkippedAndListed)
 
 TEST(MessageCatalog, AFileThatCannotBeReadGivesAnEmptyCatalog)
 {
-    const MessageCatalog c = MessageCatalog::fromFile(QStringLiteral("/nonexistent/es.tsv"));
+    const MessageCatalog c = MessageCatalog::fromFile(QStringLiteral("/nonexistent/common.tsv"));
     EXPECT_TRUE(c.isEmpty());
     EXPECT_EQ(c.problems().size(), 1);
     EXPECT_TRUE(MessageCatalog::isMissingText(c.message(14, 501)));
+}
+
+// One catalog from several files: a number is defined once across all of them, and a repeat names both
+// places; the same number as a message and as a text, or in another section, is no repeat.
+TEST(MessageCatalog, ANumberDefinedInTwoFilesIsARepeat)
+{
+    struct Case
+    {
+        const char* name;
+        QString second; // the line of the second file; the first file defines M 14.0.700 and T 14.10.5
+        bool repeat;
+    };
+    const Case cases[] = {
+        {"same message", QStringLiteral("M\t14\t0\t700\totro"), true},
+        {"same text", QStringLiteral("T\t14\t10\t5\totro"), true},
+        {"text with a message's number", QStringLiteral("T\t14\t0\t700\totro"), false},
+        {"other section", QStringLiteral("T\t14\t11\t5\totro"), false},
+        {"other module", QStringLiteral("M\t2\t0\t700\totro"), false},
+    };
+    for (const Case& c : cases) {
+        const MessageCatalog catalog = MessageCatalog::parse(
+            {{QStringLiteral("common.tsv"), QStringLiteral("M\t14\t0\t700\tuno\nT\t14\t10\t5\tcinco\n")},
+             {QStringLiteral("custody.tsv"), QStringLiteral("# comentario\n") + c.second}});
+        EXPECT_EQ(catalog.problems().size(), c.repeat ? 1 : 0) << c.name;
+        if (c.repeat) {
+            EXPECT_TRUE(catalog.problems().first().startsWith(QStringLiteral("custody.tsv:2:"))) << c.name;
+            EXPECT_TRUE(catalog.problems().first().contains(QStringLiteral("common.tsv:"))) << c.name;
+            EXPECT_EQ(catalog.entries().size(), 2) << c.name << ": the first definition wins";
+        } else {
+            EXPECT_EQ(catalog.entries().size(), 3) << c.name;
+        }
+    }
 }
 
 // The catalog shipped in the program.
 TEST(BuiltInCatalog, ParsesWithoutProblemsOrRepeats)
 {
     const MessageCatalog c = MessageCatalog::builtIn();
-    ASSERT_FALSE(c.isEmpty()) << "the resource :/catalog/es.tsv is not linked in";
+    ASSERT_FALSE(c.isEmpty()) << "the resources :/catalog/*.tsv are not linked in";
     EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join(u'\n').toStdString();
 
     QSet<QString> seen;
@@ -77,6 +109,26 @@ TEST(BuiltInCatalog, ParsesWithoutProblemsOrRepeats)
         seen.insert(key);
         EXPECT_FALSE(e.text.trimmed().isEmpty()) << key.toStdString() << " has no text";
         EXPECT_EQ(e.text.count(u'\t'), 0) << key.toStdString();
+    }
+}
+
+// Each subsystem has its own file, and the messages that several subsystems show are in the shared one.
+TEST(BuiltInCatalog, HasOneFilePerSubsystemAndTheSharedMessagesInCommon)
+{
+    const MessageCatalog c = MessageCatalog::builtIn();
+    QSet<QString> files;
+    for (const MessageCatalog::Entry& e : c.entries())
+        files.insert(e.source);
+    for (const char* name : {"library.tsv", "platform.tsv", "common.tsv", "images.tsv", "reports.tsv",
+                             "catalogs.tsv", "shell.tsv"})
+        EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
+    for (int number : {581, 686, 705, 711, 713, 722, 723, 741}) {
+        ASSERT_TRUE(c.findMessage(14, number)) << number;
+        for (const MessageCatalog::Entry& e : c.entries()) {
+            if (e.kind == u'M' && e.module == 14 && e.number == number) {
+                EXPECT_EQ(e.source, QStringLiteral("common.tsv")) << number;
+            }
+        }
     }
 }
 

@@ -4,9 +4,10 @@
 #include "MDIPrincipal.h"
 
 #include "../reports/ReportPrintFixture.h"
+#include "CatalogsScreens.h"
 #include "ListScreenFixture.h"
 #include "SchemaMigrator.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
 #include "clsSrvHerramientas.h"
 
 #include <QAction>
@@ -17,20 +18,18 @@
 
 namespace {
 
-// The real tool list for module 1, a stand-in list for the other modules.
-class Screens : public ScreenFactory
+// The real tool list for module 1, a stand-in list for the other list modules.
+struct Screens : ScreenRegistry
 {
-public:
-    ListScreen* createListScreen(int module, const ScreenContext& context) override
+    Screens()
     {
-        if (module == 1) return m_shell.createListScreen(module, context);
-        return new TestListScreen(context, TestListScreen::toolSpec(module),
-                                  [](const QString&) { return TestListScreen::tools({}); });
+        registerCatalogsScreens(*this);
+        for (int module : {2, 3, 8, 9, 13, 15, 16})
+            addListScreen(module, [module](const ScreenContext& context) {
+                return new TestListScreen(context, TestListScreen::toolSpec(module),
+                                          [](const QString&) { return TestListScreen::tools({}); });
+            });
     }
-    bool execModalScreen(int, const ScreenContext&, QWidget*) override { return false; }
-
-private:
-    ShellScreenFactory m_shell;
 };
 
 class MDIPrincipalReportesTest : public ::testing::Test
@@ -46,7 +45,6 @@ protected:
                                                                       *f.messages,
                                                                       f.ui,
                                                                       *f.permisos,
-                                                                      f.dialogs,
                                                                       screens,
                                                                       [this] { return f.db.get(); },
                                                                       {}});

@@ -2,7 +2,7 @@
 #include "MDIPrincipal.h"
 
 #include "ListScreenFixture.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
 #include "frmAcercaDe.h"
 
 #include <QAction>
@@ -17,30 +17,36 @@ namespace {
 
 using Rows = QList<std::tuple<qint64, QString, QString, QString>>;
 
-class FakeScreens : public ScreenFactory
+// A registry with a stand-in screen for each module `built`, recording what was opened.
+class FakeScreens
 {
 public:
-    QSet<int> built = {1, 2, 3, 5, 8, 9, 11, 13, 15, 16};
+    FakeScreens() { build({1, 2, 3, 5, 8, 9, 11, 13, 15, 16}); }
+    // Registers exactly the modules `modules` (the registry stays the same object).
+    void build(const QSet<int>& modules)
+    {
+        registry = ScreenRegistry();
+        for (int module : modules) {
+            if (module == 5 || module == 11) {
+                registry.addModalScreen(module,
+                                        [this, module](const ScreenContext&, QWidget*) { modal << module; });
+                continue;
+            }
+            registry.addListScreen(module, [this, module](const ScreenContext& context) {
+                created << module;
+                auto* s = new TestListScreen(context, TestListScreen::toolSpec(module),
+                                             [this](const QString&) { return TestListScreen::tools(rows); });
+                screens << s;
+                return s;
+            });
+        }
+    }
+
+    ScreenRegistry registry;
     QList<int> created;
     QList<int> modal;
     QList<QPointer<TestListScreen>> screens;
     Rows rows = {{1, "T-1", "Martillo", "PZA"}};
-
-    ListScreen* createListScreen(int module, const ScreenContext& context) override
-    {
-        if (!built.contains(module)) return nullptr;
-        created << module;
-        auto* s = new TestListScreen(context, TestListScreen::toolSpec(module),
-                                     [this](const QString&) { return TestListScreen::tools(rows); });
-        screens << s;
-        return s;
-    }
-    bool execModalScreen(int module, const ScreenContext&, QWidget*) override
-    {
-        if (!built.contains(module)) return false;
-        modal << module;
-        return true;
-    }
 };
 
 class MDIPrincipalTest : public ::testing::Test
@@ -48,8 +54,13 @@ class MDIPrincipalTest : public ::testing::Test
 protected:
     MDIPrincipal::Entorno entorno()
     {
-        return {f.state,     *f.settings, *f.messages, f.ui,
-                *f.permisos, f.dialogs,   screens,     [this] { return f.db.get(); },
+        return {f.state,
+                *f.settings,
+                *f.messages,
+                f.ui,
+                *f.permisos,
+                screens.registry,
+                [this] { return f.db.get(); },
                 {}};
     }
     void SetUp() override
@@ -186,15 +197,18 @@ TEST_F(MDIPrincipalTest, WithoutTheRightTheCurrentScreenStays)
 
 TEST_F(MDIPrincipalTest, AScreenNotBuiltYetSaysSoAndChangesNothing)
 {
-    screens.built = {1};
+    screens.build({1});
     window->openModule(1);
     QPointer<ListScreen> tools = window->activeScreen();
-    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("frmCatalogosAux"))
-        .answerMessage(MsgButton::Ok, QStringLiteral("frmCfgGeneral"));
+    // The user reads the screen's name as the menu shows it, never a class name.
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("«Catálogos auxiliares» todavía no está disponible"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("«Opciones» todavía no está disponible"));
     EXPECT_FALSE(window->openModule(3));
     EXPECT_FALSE(window->openModule(5));
     EXPECT_EQ(window->activeScreen(), tools.data());
-    EXPECT_TRUE(f.ui.messageTexts().first().contains(QStringLiteral("todavía no está disponible")));
+    for (const QString& text : f.ui.messageTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral("frm"))) << text.toStdString();
+    f.ui.verify();
 }
 
 TEST_F(MDIPrincipalTest, ConfiguraMenusSwitchesTheEditCommandsWithTheScreen)

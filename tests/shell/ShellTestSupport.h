@@ -4,20 +4,13 @@
 // beforehand (schema, users, settings) as an earlier run would have left it.
 
 #include "GuiTestApp.h"
-#include "ScreenFactory.h"
+#include "ScreenRegistry.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "UsuariosClave.h"
 #include "modPrincipal.h"
 
 #include <memory>
-
-class NoScreens : public ScreenFactory
-{
-public:
-    ListScreen* createListScreen(int, const ScreenContext&) override { return nullptr; }
-    bool execModalScreen(int, const ScreenContext&, QWidget*) override { return false; }
-};
 
 struct StartupRig
 {
@@ -47,7 +40,7 @@ struct StartupRig
 
     TestFolders folders;
     ScriptedUi ui;
-    NoScreens screens;
+    ScreenRegistry screens; // empty: no module has a screen
     std::shared_ptr<const UsuariosClave> clave;
     int keysMade = 0;
 };

@@ -84,7 +84,7 @@ ListScreenFixture::~ListScreenFixture() = default;
 
 ScreenContext ListScreenFixture::context()
 {
-    return ScreenContext{state, *db, *settings, *messages, ui, *permisos, dialogs, host, nullptr};
+    return ScreenContext{state, *db, *settings, *messages, ui, *permisos, screens, host, nullptr};
 }
 
 std::unique_ptr<TestListScreen> ListScreenFixture::screen(TestListScreen::Rows rows)

@@ -5,10 +5,10 @@
 // reporter, rights, a plain SQLite database) so a test builds a screen in one line.
 
 #include "AppState.h"
-#include "Dialogs.h"
 #include "ListScreen.h"
 #include "ListScreenHost.h"
 #include "MessageCatalog.h"
+#include "ScreenRegistry.h"
 #include "ScriptedUi.h"
 #include "TestFolders.h"
 #include "modCfgAplicacion.h"
@@ -80,10 +80,6 @@ private:
     Rows m_rows;
 };
 
-class NoDialogs : public Dialogs
-{
-};
-
 struct ListScreenFixture
 {
     ListScreenFixture();
@@ -97,7 +93,7 @@ struct ListScreenFixture
     std::unique_ptr<modCfgAplicacion> settings;
     std::unique_ptr<modPermisos> permisos;
     std::unique_ptr<Database> db;
-    NoDialogs dialogs;
+    ScreenRegistry screens; // empty unless a test registers what its screen opens
     RecordingHost host;
 
     ScreenContext context();

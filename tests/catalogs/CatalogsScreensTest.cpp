@@ -1,7 +1,11 @@
-// The production Dialogs: the tool chooser opened for another subsystem's screen answers the id chosen,
-// -1 when cancelled, and leaves the caller's rows as they were.
-#include "ShellDialogs.h"
+// The catalogue subsystem's registrations: module 1 is the tool list, and the tool chooser opened for
+// another subsystem's screen answers the id chosen, -1 when cancelled, and leaves the caller's rows as they
+// were.
+#include "CatalogsScreens.h"
 #include "ListScreenFixture.h"
+#include "ScreenRegistry.h"
+#include "ToolChooserRequest.h"
+#include "frmCatHerramienta.h"
 #include "frmQryHerr.h"
 
 #include <QComboBox>
@@ -21,10 +25,18 @@ RecordSet tools()
     return rows;
 }
 
-TEST(ShellDialogs, TheToolChooserAnswersTheChosenIdOrMinusOne)
+TEST(CatalogsScreens, TheToolListIsModuleOne)
 {
     ListScreenFixture f;
-    ShellDialogs dialogs(*f.messages);
+    registerCatalogsScreens(f.screens);
+    std::unique_ptr<ListScreen> screen(f.screens.createListScreen(1, f.context()));
+    EXPECT_NE(dynamic_cast<frmCatHerramienta*>(screen.get()), nullptr);
+}
+
+TEST(CatalogsScreens, TheToolChooserAnswersTheChosenIdOrMinusOne)
+{
+    ListScreenFixture f;
+    registerCatalogsScreens(f.screens);
     RecordSet rows = tools();
 
     f.ui.answerExecAs<frmQryHerr>([](frmQryHerr& d) {
@@ -32,14 +44,18 @@ TEST(ShellDialogs, TheToolChooserAnswersTheChosenIdOrMinusOne)
         d.cmdAceptar->click();
         return QDialog::Accepted;
     });
-    EXPECT_EQ(dialogs.frmQryHerr(f.context(), rows), 7);
+    ToolChooserRequest chosen{f.context(), rows};
+    EXPECT_TRUE(f.screens.open(chosen));
+    EXPECT_EQ(chosen.idHerramienta, 7);
     EXPECT_EQ(rows.value(u"ID_HERRAMIENTA").toInt64(), 3) << "the caller's row stays";
 
     f.ui.answerExecAs<frmQryHerr>([](frmQryHerr& d) {
         d.reject();
         return QDialog::Rejected;
     });
-    EXPECT_EQ(dialogs.frmQryHerr(f.context(), rows), -1);
+    ToolChooserRequest cancelled{f.context(), rows};
+    EXPECT_TRUE(f.screens.open(cancelled));
+    EXPECT_EQ(cancelled.idHerramienta, -1);
     f.ui.verify();
 }
 

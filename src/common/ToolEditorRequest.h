@@ -1,0 +1,30 @@
+#pragma once
+// ToolEditorRequest: opens the tool editor (frmMovHerramienta) to add, change or look at one tool.
+//
+// In: the process (0 add, 1 change, 3 query), the tool's ID_HERRAMIENTA (change, query) and, for the query
+// only, the list's record set that its previous and next buttons walk. Out: uvoCambios, true when at
+// least one save succeeded, and idActivo, the tool to select afterwards (the new tool after an add).
+
+#include "ScreenContext.h"
+
+#include <QtGlobal>
+
+class RecordSet;
+
+struct ToolEditorRequest
+{
+    static constexpr int Caption = 2652;
+    enum Proceso
+    {
+        Agregar = 0,
+        Modificar = 1,
+        Consultar = 3
+    };
+
+    const ScreenContext& context;
+    int proceso = Agregar;
+    qint64 idActivo = -1;       // in and out
+    RecordSet* lista = nullptr; // query mode: the rows the editor steps through
+
+    bool uvoCambios = false; // out
+};

@@ -1,0 +1,8 @@
+#include "MovementsScreens.h"
+
+#include "ScreenRegistry.h"
+
+void registerMovementsScreens(ScreenRegistry& screens)
+{
+    Q_UNUSED(screens); // no screen of this folder yet
+}
