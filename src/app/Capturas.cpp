@@ -33,6 +33,16 @@ void Capturas::start()
         },
         [this] { grabDialog(QStringLiteral("ID_MnuModificar"), QStringLiteral("editor-herramienta")); },
         [this] { grabDialog(QStringLiteral("ID_MnuFiltrar"), QStringLiteral("filtro")); },
+        // Movements: the stock lists, valued and by employee.
+        [this] {
+            m_window.openModule(15);
+            QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-existencias")); });
+        },
+        [this] {
+            m_window.openModule(16);
+            QTimer::singleShot(PausaMs, this,
+                               [this] { grabMain(QStringLiteral("main-existencias-empleado")); });
+        },
     };
     QTimer::singleShot(PausaMs, this, &Capturas::next);
 }

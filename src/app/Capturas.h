@@ -2,7 +2,8 @@
 // Capturas: the hidden `--screenshots DIR` run of the program. Once the main window is up it opens the
 // tool list and saves what a user sees as PNG pictures in DIR — the main window with the list
 // (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png) and the filter
-// builder (filtro.png) — then closes the window, which ends the program the normal way.
+// builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png) — then closes
+// the window, which ends the program the normal way.
 //
 // It drives the program as a user would, through the main window's commands: each dialog is opened by
 // its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved

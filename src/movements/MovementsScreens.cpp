@@ -1,8 +1,15 @@
 #include "MovementsScreens.h"
 
 #include "ScreenRegistry.h"
+#include "SeriesRequest.h"
+#include "frmExistHerr.h"
+#include "frmSeriesIniciales.h"
 
 void registerMovementsScreens(ScreenRegistry& screens)
 {
-    Q_UNUSED(screens); // no screen of this folder yet
+    screens.addListScreen(15,
+                          [](const ScreenContext& c) { return new frmExistHerr(c, frmExistHerr::General); });
+    screens.addListScreen(
+        16, [](const ScreenContext& c) { return new frmExistHerr(c, frmExistHerr::PorEmpleado); });
+    screens.addDialog<SeriesRequest>([](SeriesRequest& r) { frmSeriesIniciales::abre(r); });
 }
