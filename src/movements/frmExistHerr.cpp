@@ -35,6 +35,7 @@ frmExistHerr::frmExistHerr(const ScreenContext& context, int tipoExistencia, QWi
     QFont negrita = lblTotal->font();
     negrita.setBold(true);
     lblTotal->setFont(negrita);
+    lblTotal->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred); // the total is never cut
     cmdCambiaPrecio = new QPushButton(QIcon::fromTheme(QStringLiteral("accessories-calculator")),
                                       context.messages.text(2782, SeccionMovimientos), this);
     cmdCambiaPrecio->setVisible(m_tipo == General);
@@ -71,7 +72,7 @@ ListScreen::Spec frmExistHerr::specDe(const ScreenContext& context, int tipo)
     s.columns.append({QStringLiteral("CLAVE_HERRAMIENTA"), t(1)});
     s.columns.append({QStringLiteral("DESCRIPCION"), t(2)});
     s.columns.append({QStringLiteral("UNIDAD"), t(3)});
-    s.columns.append({QStringLiteral("SERIE"), m.text(19, SeccionMovimientos), Display::Check});
+    s.columns.append({QStringLiteral("SERIE"), t(15), Display::Check});
     if (general) {
         s.columns.append({QStringLiteral("EXISTENCIAS_ALMACEN"), t(4), Display::Value, -1});
         s.columns.append({QStringLiteral("EXISTENCIAS_RESGUARDO"), t(5), Display::Value, -1});
