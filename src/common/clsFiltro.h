@@ -79,8 +79,12 @@ public:
     // operator that `campos` does not offer, or holding a value its field cannot take.
     static std::optional<QList<Renglon>> renglonesDe(const QString& estado, const QList<Campo>& campos);
     // The condition of `renglones` over `campos`; empty when no row says anything. Throws ServiceError
-    // (message 2312 with the caption and the value) for a value its field cannot take.
+    // (message 2334 with the value and the caption) for a value its field cannot take.
     static QString condicionDe(const QList<Renglon>& renglones, const QList<Campo>& campos);
+    // The operator's name in the form state ("=", "contiene" …).
+    static QString nombreDe(Operador op);
+    // The field of `campos` named `field` (case-insensitive); nullptr when there is none.
+    static const Campo* campoDe(const QList<Campo>& campos, const QString& field);
 
     // --- the dialog ---
     // Opens on the rows of `estado` (one empty row when it gives none).
