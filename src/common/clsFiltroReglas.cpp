@@ -73,6 +73,8 @@ QString comparacionDe(const clsFiltro::Renglon& r, const clsFiltro::Campo& c)
     using Op = clsFiltro::Operador;
     const QString& f = c.field;
     if (r.valor.isEmpty()) return {}; // a row still being written, or cleared
+    // No stored text holds a NUL, and a condition refuses one: say which value, as for any other.
+    if (r.valor.contains(QChar(0))) throw ServiceError(MsgValorNoValido, {r.valor, c.caption});
     if (r.operador == Op::Contiene) return f + QStringLiteral(" LIKE ") + quoteLiteral(u'%' + r.valor + u'%');
     if (r.operador == Op::EmpiezaCon) return f + QStringLiteral(" LIKE ") + quoteLiteral(r.valor + u'%');
     const auto literal = literalDe(c.type, r.valor);
@@ -138,6 +140,7 @@ std::optional<QList<clsFiltro::Renglon>> clsFiltro::renglonesDe(const QString& e
         if (!c || !op || !operadoresDe(c->type).contains(*op)) return std::nullopt;
         Renglon r{unionO.toBool(), c->field, *op, valor.toString()};
         const bool comoTexto = *op == Operador::Contiene || *op == Operador::EmpiezaCon;
+        if (r.valor.contains(QChar(0))) return std::nullopt;
         if (!r.valor.isEmpty() && !comoTexto && !literalDe(c->type, r.valor)) return std::nullopt;
         renglones.append(r);
     }

@@ -78,6 +78,10 @@ TEST(clsFiltroReglas, ConditionTextsSelectTheRightRows)
          "A-2 | B-3"},
         {"decimal below", {{false, "COSTO", Op::Menor, "4.5"}}, "COSTO < 4.5", "A-1 | B-2 | B-3"},
         {"negative integer", {{false, "PIEZAS", Op::MenorIgual, "-2"}}, "PIEZAS <= -2", "B-2"},
+        {"smallest integer",
+         {{false, "PIEZAS", Op::Mayor, "-9223372036854775808"}},
+         "PIEZAS > -9223372036854775808",
+         "A-1 | A-2 | B-1 | B-2"},
         {"boolean", {{false, "SERIE", Op::Distinto, "-1"}}, "SERIE <> TRUE", "A-2 | B-1 | B-3"},
         {"OR then AND, read left to right",
          {{false, "CLAVE", Op::EmpiezaCon, "A"},
@@ -117,6 +121,15 @@ TEST(clsFiltroReglas, AValueItsFieldCannotTakeIsRefusedByNumber)
             EXPECT_EQ(e.messageNumber(), 2334) << field;
         }
     }
+    // A NUL, which no stored text holds and a condition refuses, even in a pattern.
+    for (const Op op : {Op::Igual, Op::Contiene}) {
+        try {
+            clsFiltro::condicionDe({{false, "NOMBRE", op, QStringLiteral("a") + QChar(0)}}, Campos);
+            ADD_FAILURE() << "NOMBRE took a NUL";
+        } catch (const ServiceError& e) {
+            EXPECT_EQ(e.messageNumber(), 2334);
+        }
+    }
 }
 
 TEST(clsFiltroReglas, FormStateRoundTripsAndForeignStatesOpenEmpty)
@@ -144,6 +157,8 @@ TEST(clsFiltroReglas, FormStateRoundTripsAndForeignStatesOpenEmpty)
         "\"valor\":\"0\"}]}",
         "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"PIEZAS\",\"operador\":\"=\",\"valor\":"
         "\"abc\"}]}",
+        "{\"clsFiltro\":1,\"renglones\":[{\"o\":false,\"campo\":\"NOMBRE\",\"operador\":\"contiene\","
+        "\"valor\":\"a\\u0000\"}]}",
         "{\"clsFiltro\":1,\"renglones\":[{\"o\":\"no\",\"campo\":\"NOMBRE\",\"operador\":\"=\",\"valor\":"
         "\"x\"}]}",
     };

@@ -93,6 +93,11 @@ private:
         for (;;) {
             const qsizetype close = m_text.indexOf(u'\'', m_at);
             if (close < 0) failCondition(position, QStringLiteral("falta el apóstrofo que cierra el texto"));
+            // No database text holds a NUL (PostgreSQL refuses one, SQLite's LIKE stops at it), so no
+            // literal may: memory and SQL would answer differently.
+            const qsizetype nul = m_text.mid(m_at, close - m_at).indexOf(QChar(0));
+            if (nul >= 0)
+                failCondition(int(m_at + nul) + 1, QStringLiteral("el texto contiene un carácter nulo"));
             value += m_text.mid(m_at, close - m_at);
             m_at = close + 1;
             if (m_at < m_text.size() && m_text[m_at] == u'\'') {

@@ -37,10 +37,11 @@ std::optional<Scaled> scaleNumber(QStringView text, int decimals, bool* overflow
             if (c < u'0' || c > u'9') return std::nullopt;
         }
     }
-    constexpr qint64 Max = std::numeric_limits<qint64>::max();
-    qint64 units = 0;
+    // The magnitude may reach 2^63 for a negative number: the smallest integer is a value like any other.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 units = 0;
     auto push = [&](int digit) {
-        if (units > (Max - digit) / 10) {
+        if (units > (limit - quint64(digit)) / 10) {
             *overflow = true;
             return false;
         }
@@ -62,9 +63,14 @@ std::optional<Scaled> scaleNumber(QStringView text, int decimals, bool* overflow
     for (qsizetype i = fraction.size(); i < decimals; ++i) {
         if (!push(0)) return std::nullopt;
     }
-    // `units` is the magnitude truncated toward zero.
-    if (!negative) return Scaled{units, remainder ? units + 1 : units};
-    return Scaled{remainder ? -units - 1 : -units, -units};
+    // `units` is the magnitude truncated toward zero; a fraction beyond the last unit has no unit past it.
+    if (remainder && units == limit) {
+        *overflow = true;
+        return std::nullopt;
+    }
+    const qint64 value = negative ? qint64(0 - units) : qint64(units); // 0 - 2^63 wraps to the smallest
+    if (!negative) return Scaled{value, remainder ? value + 1 : value};
+    return Scaled{remainder ? value - 1 : value, value};
 }
 
 CompareOp swapped(CompareOp op)

@@ -81,6 +81,10 @@ const ErrorCase errorCases[] = {
     {"integerOutOfRange", u"ID_HERRAMIENTA = 99999999999999999999",
      u"posición 18: el número está fuera de rango"},
     {"decimalOutOfRange", u"COSTO = 999999999999999.5", u"el número está fuera de rango"},
+    {"belowTheSmallestInteger", u"ID_HERRAMIENTA > -9223372036854775809", u"el número está fuera de rango"},
+    {"fractionPastTheLargestInteger", u"ID_HERRAMIENTA > 9223372036854775807.5",
+     u"el número está fuera de rango"},
+    {"fractionPastTheSmallestDecimal", u"COSTO < -922337203685477.58085", u"el número está fuera de rango"},
     {"likeOnNumber", u"ID_HERRAMIENTA LIKE '1%'", u"LIKE solo se aplica a campos de texto"},
     {"likeFieldPattern", u"DESCRIPCION LIKE CLAVE_HERRAMIENTA", u"el patrón de LIKE debe ser un texto"},
     {"likeLiteralLeft", u"'abc' LIKE DESCRIPCION", u"LIKE necesita un campo a su izquierda"},
@@ -130,6 +134,18 @@ TEST(ConditionLimits, MegabyteInputsParseOrFailCleanly)
     EXPECT_LT(message.size(), 200u);
     // Neither does an unknown field with a megabyte name.
     EXPECT_LT(errorOf(longText + QStringLiteral(" = 1")).size(), 200u);
+}
+
+TEST(ConditionLimits, ANulCharacterIsRefusedWhereverItStands)
+{
+    // PostgreSQL refuses a NUL in a text and SQLite's LIKE stops at one: memory would answer otherwise.
+    const QChar nul(0);
+    EXPECT_NE(errorOf(QStringLiteral("CLAVE_HERRAMIENTA LIKE '") + nul + QStringLiteral("%'"))
+                  .find("posición 25: el texto contiene un carácter nulo"),
+              std::string::npos);
+    EXPECT_NE(errorOf(QStringLiteral("DESCRIPCION = 'a''") + nul + u'\'').find("posición 18"),
+              std::string::npos);
+    EXPECT_NE(errorOf(QStringLiteral("ID_HERRAMIENTA = 1") + nul).find("inesperado"), std::string::npos);
 }
 
 TEST(QuoteLiteral, KeepsAValueAValue)
