@@ -1,6 +1,9 @@
 #include "ReportFormula.h"
 
+#include "Decimal4Checked.h"
+
 #include <QDate>
+#include <algorithm>
 #include <stdexcept>
 
 struct ReportFormula::Node
@@ -33,6 +36,7 @@ struct ReportFormula::Node
     QString name;  // Field, Parameter, FormulaRef
     Value value;   // Literal
     std::vector<int> children;
+    int height = 1; // of the subtree: evaluation recurses this deep
 };
 
 namespace {
@@ -52,6 +56,8 @@ struct AlreadyReported
 };
 
 constexpr int MaxDepth = 200;
+// A chain such as 1 + 1 + … parses in a loop but evaluates recursively, one level per operator.
+constexpr int MaxHeight = 1000;
 
 } // namespace
 
@@ -128,6 +134,9 @@ private:
 
     int add(Node node)
     {
+        for (int child : node.children)
+            node.height = std::max(node.height, m_nodes[size_t(child)].height + 1);
+        if (node.height > MaxHeight) fail(QStringLiteral("la fórmula encadena demasiadas operaciones"));
         m_nodes.push_back(std::move(node));
         return int(m_nodes.size()) - 1;
     }
@@ -359,9 +368,16 @@ bool isNumber(const Value& v)
            v.kind() == Value::Kind::Boolean;
 }
 
+Decimal4 inRange(std::optional<Decimal4> result)
+{
+    if (!result) throw EvalError(QStringLiteral("el resultado está fuera de rango"));
+    return *result;
+}
+
 // A number, or a text that reads as one; nullopt otherwise.
 std::optional<Decimal4> numberOf(const Value& v)
 {
+    if (const qint64* i = v.get<qint64>()) return inRange(Decimal4Checked::fromInt(*i));
     if (isNumber(v)) return v.toDecimal();
     if (v.kind() == Value::Kind::Text) return Decimal4::parse(v.get<QString>()->trimmed());
     return std::nullopt;
@@ -463,22 +479,24 @@ public:
             if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text ||
                 a.kind() == Value::Kind::Date || b.kind() == Value::Kind::Date)
                 return Value(reportText(a) + reportText(b));
-            return Value(requireNumber(a, "+") + requireNumber(b, "+"));
+            return Value(inRange(Decimal4Checked::add(requireNumber(a, "+"), requireNumber(b, "+"))));
         }
         case Node::Join:
             return Value(reportText(eval(n.children[0])) + reportText(eval(n.children[1])));
         case Node::Subtract:
-            return Value(requireNumber(eval(n.children[0]), "-") - requireNumber(eval(n.children[1]), "-"));
         case Node::Multiply:
-            return Value(requireNumber(eval(n.children[0]), "*") * requireNumber(eval(n.children[1]), "*"));
         case Node::Divide: {
-            const Decimal4 a = requireNumber(eval(n.children[0]), "/");
-            const Decimal4 b = requireNumber(eval(n.children[1]), "/");
+            const char* what = n.kind == Node::Subtract ? "-" : n.kind == Node::Multiply ? "*" : "/";
+            const Decimal4 a = requireNumber(eval(n.children[0]), what);
+            const Decimal4 b = requireNumber(eval(n.children[1]), what);
+            if (n.kind == Node::Subtract) return Value(inRange(Decimal4Checked::subtract(a, b)));
+            if (n.kind == Node::Multiply) return Value(inRange(Decimal4Checked::multiply(a, b)));
             if (b.isZero()) throw EvalError(QStringLiteral("división entre cero"));
-            return Value(a / b);
+            return Value(inRange(Decimal4Checked::divide(a, b)));
         }
         case Node::Negate:
-            return Value(-requireNumber(eval(n.children[0]), "-"));
+            return Value(
+                inRange(Decimal4Checked::subtract(Decimal4(), requireNumber(eval(n.children[0]), "-"))));
         case Node::Call:
             return call(n);
         }
@@ -490,9 +508,11 @@ private:
     {
         const Value a = eval(n.children[0]);
         if (n.op == u"totext") {
-            const int decimals =
-                n.children.size() > 1 ? int(requireNumber(eval(n.children[1]), "totext").toDouble()) : -1;
-            return Value(toText(a, decimals));
+            // Whole decimals, -1 (none asked) to 4: a huge count must not overflow the int.
+            const qint64 decimals = n.children.size() > 1
+                                        ? requireNumber(eval(n.children[1]), "totext").raw() / Decimal4::Scale
+                                        : -1;
+            return Value(toText(a, int(std::clamp<qint64>(decimals, -1, 4))));
         }
         if (n.op == u"trim") return Value(reportText(a).trimmed());
         if (n.op == u"upper") return Value(reportText(a).toUpper());

@@ -106,7 +106,7 @@ private:
     {
         bool ok = false;
         const double v = text.toDouble(&ok);
-        if (!ok || v < low || v > high)
+        if (!ok || !(v >= low && v <= high)) // NaN ("nan" reads as a number) fails both comparisons
             fail(QStringLiteral("«%1» no es un número entre %2 y %3").arg(text).arg(low).arg(high));
         return v;
     }

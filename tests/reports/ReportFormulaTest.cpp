@@ -82,6 +82,9 @@ TEST_F(FormulaTest, FormulaTextsPrintWhatTheySay)
         {"upper, lower, len", "upper('ñandú') + lower('ABC') + totext(len('abcd'), 0)", "ÑANDÚabc4"},
         {"boolean literal", "TRUE", "Sí"},
         {"empty formula", "   ", ""},
+        {"sum at the end of the range", "922337203685477 + 0.5807", "922337203685477.5807"},
+        {"totext asked for more than four decimals", "totext({dao.CANTIDAD}, 922337203685477)", "2.5000"},
+        {"totext asked for fewer than none", "totext({dao.CANTIDAD}, -922337203685477)", "2.5"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(QString::fromUtf8(c.formula)), QString::fromUtf8(c.expected)) << c.name;
@@ -105,6 +108,11 @@ TEST_F(FormulaTest, BrokenFormulasPrintTheErrorMarkAndAreReported)
         {"division by zero", "1 / ({dao.ESTATUS} - 3)", "cero"},
         {"number expected", "{dao.NOMBRE} * 2", "número"},
         {"formula that uses itself", "{@Yo}", "sí misma"},
+        {"sum out of range", "922337203685477 + 922337203685477", "fuera de rango"},
+        {"difference out of range", "-922337203685477 - 922337203685477", "fuera de rango"},
+        {"product out of range", "922337203685477 * 10", "fuera de rango"},
+        {"quotient out of range", "922337203685477 / 0.001", "fuera de rango"},
+        {"negation out of range", "-(-922337203685477.5807 - 0.0001)", "fuera de rango"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(QString::fromUtf8(c.formula)), ReportFormula::errorMark()) << c.name;
@@ -118,6 +126,12 @@ TEST_F(FormulaTest, DeepNestingIsRefusedNotOverflowed)
 {
     EXPECT_EQ(run(QString(5000, u'(') + u'1' + QString(5000, u')')), ReportFormula::errorMark());
     EXPECT_FALSE(ReportFormula::parse(QString(3000, u'-') + u'1').isValid());
+    // A flat chain parses in a loop but evaluates one level per operator: a long one is refused.
+    EXPECT_EQ(run(QStringLiteral("1+").repeated(999) + u'1'), QStringLiteral("1000"));
+    EXPECT_EQ(run(QStringLiteral("1+").repeated(100000) + u'1'), ReportFormula::errorMark());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("encadena demasiadas"))) << problems[0].toStdString();
+    EXPECT_EQ(run(QStringLiteral("'a' & ").repeated(100000) + u'1'), ReportFormula::errorMark());
 }
 
 TEST_F(FormulaTest, SingleFieldIsRecognised)

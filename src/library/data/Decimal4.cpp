@@ -1,5 +1,7 @@
 #include "Decimal4.h"
 
+#include "Decimal4Checked.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@ namespace {
 __extension__ typedef __int128 Wide; // exact products of two 64-bit values
 
 // Divides rounding half away from zero; the divisor is positive or negative, never zero.
-qint64 divideRounded(Wide numerator, Wide divisor)
+Wide divideRoundedWide(Wide numerator, Wide divisor)
 {
     if (divisor < 0) {
         numerator = -numerator;
@@ -19,7 +21,19 @@ qint64 divideRounded(Wide numerator, Wide divisor)
     const Wide half = divisor / 2;
     const Wide adjusted = numerator >= 0 ? numerator + half : numerator - half;
     // For an even divisor, half is exact; for an odd one, (d-1)/2 never reaches a tie, as intended.
-    return qint64(adjusted / divisor);
+    return adjusted / divisor;
+}
+
+qint64 divideRounded(Wide numerator, Wide divisor)
+{
+    return qint64(divideRoundedWide(numerator, divisor));
+}
+
+std::optional<Decimal4> inRange(Wide raw)
+{
+    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Decimal4::fromRaw(qint64(raw));
 }
 
 constexpr qint64 pow10(int n)
@@ -119,3 +133,33 @@ Decimal4 Decimal4::operator/(Decimal4 o) const
     if (o.m_raw == 0) throw std::domain_error("Decimal4 division by zero");
     return Decimal4(divideRounded(Wide(m_raw) * Scale, o.m_raw));
 }
+
+namespace Decimal4Checked {
+
+std::optional<Decimal4> fromInt(qint64 units)
+{
+    return inRange(Wide(units) * Decimal4::Scale);
+}
+
+std::optional<Decimal4> add(Decimal4 a, Decimal4 b)
+{
+    return inRange(Wide(a.raw()) + b.raw());
+}
+
+std::optional<Decimal4> subtract(Decimal4 a, Decimal4 b)
+{
+    return inRange(Wide(a.raw()) - b.raw());
+}
+
+std::optional<Decimal4> multiply(Decimal4 a, Decimal4 b)
+{
+    return inRange(divideRoundedWide(Wide(a.raw()) * b.raw(), Decimal4::Scale));
+}
+
+std::optional<Decimal4> divide(Decimal4 a, Decimal4 b)
+{
+    if (b.isZero()) return std::nullopt;
+    return inRange(divideRoundedWide(Wide(a.raw()) * Decimal4::Scale, b.raw()));
+}
+
+} // namespace Decimal4Checked

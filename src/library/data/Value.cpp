@@ -1,5 +1,7 @@
 #include "Value.h"
 
+#include "Decimal4Checked.h"
+
 QDate isoDateFromText(const char* s, qsizetype n)
 {
     if (!s || n < 10 || s[4] != '-' || s[7] != '-') return {};
@@ -75,7 +77,8 @@ Decimal4 Value::toDecimal() const
 {
     switch (kind()) {
     case Kind::Integer:
-        return Decimal4::fromInt(*get<qint64>());
+        return Decimal4Checked::fromInt(*get<qint64>())
+            .value_or(Decimal4()); // beyond the range: 0, as for a text
     case Kind::Boolean:
         return Decimal4::fromInt(*get<bool>() ? -1 : 0);
     case Kind::Decimal:
@@ -154,7 +157,10 @@ std::optional<Value> Value::coerced(ColumnType type) const
         return std::nullopt;
     case ColumnType::Decimal:
         if (kind() == Kind::Decimal) return *this;
-        if (kind() == Kind::Integer || kind() == Kind::Boolean) return Value(toDecimal());
+        if (kind() == Kind::Boolean) return Value(toDecimal());
+        if (kind() == Kind::Integer) {
+            if (const auto d = Decimal4Checked::fromInt(*get<qint64>())) return Value(*d);
+        }
         if (kind() == Kind::Text) {
             if (get<QString>()->trimmed().isEmpty()) return Value();
             if (const auto d = Decimal4::parse(*get<QString>())) return Value(*d);

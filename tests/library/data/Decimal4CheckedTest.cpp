@@ -1,0 +1,46 @@
+// Decimal4Checked: exact inside the 64-bit range of ten-thousandths, nothing outside it.
+#include "Decimal4Checked.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 Most = std::numeric_limits<qint64>::max();
+constexpr qint64 Least = std::numeric_limits<qint64>::min();
+
+TEST(Decimal4Checked, ExactInsideTheRangeAndNothingOutside)
+{
+    using D = Decimal4;
+    using namespace Decimal4Checked;
+    const auto raw = [](std::optional<Decimal4> d) {
+        return d ? std::to_string(d->raw()) : std::string("none");
+    };
+    struct Case
+    {
+        const char* name;
+        std::optional<Decimal4> result;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"add", add(D::fromRaw(15000), D::fromRaw(-2)), "14998"},
+        {"add to the top", add(D::fromRaw(Most - 1), D::fromRaw(1)), std::to_string(Most)},
+        {"add past the top", add(D::fromRaw(Most), D::fromRaw(1)), "none"},
+        {"subtract to the bottom", subtract(D::fromRaw(-Most), D::fromRaw(1)), std::to_string(Least)},
+        {"subtract past the bottom", subtract(D::fromRaw(Least), D::fromRaw(1)), "none"},
+        {"negate the bottom", subtract(D(), D::fromRaw(Least)), "none"},
+        {"multiply rounds half away from zero", multiply(D::fromRaw(-5), D::fromRaw(1000)), "-1"},
+        {"multiply past the top", multiply(D::fromInt(922337203685477), D::fromInt(10)), "none"},
+        {"divide rounds half away from zero", divide(D::fromRaw(20000), D::fromRaw(30000)), "6667"},
+        {"divide past the top", divide(D::fromInt(922337203685477), D::fromRaw(10)), "none"},
+        {"integer at the top", fromInt(922337203685477), "9223372036854770000"},
+        {"integer past the top", fromInt(922337203685478), "none"},
+        {"integer past the bottom", fromInt(-922337203685478), "none"},
+        {"divide by zero", divide(D::fromInt(1), D()), "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(raw(c.result), c.expected) << c.name;
+}
+
+} // namespace
