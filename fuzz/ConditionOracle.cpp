@@ -32,8 +32,8 @@ RecordSet sampleRows()
                    {QStringLiteral("IMAGEN"), ColumnType::Bytes, 0}});
     const qint64 most = std::numeric_limits<qint64>::max();
     auto dec = [](qint64 raw) { return Value(Decimal4::fromRaw(raw)); };
-    set.appendRow({qint64(1), u"T-001", u"Ñandú de acero", dec(1505000), QDate(2024, 1, 10), true, qint64(0),
-                   Value()});
+    set.appendRow(
+        {qint64(1), u"T-001", u"Ñandú de acero", dec(1505000), QDate(2024, 1, 10), true, qint64(0), Value()});
     set.appendRow({qint64(2), u"t-002", u"nandu", dec(1000000), QDate(2024, 2, 1), false, qint64(7),
                    QByteArray("\x89PNG")});
     set.appendRow({qint64(3), u"50%_off\\x", u"ß straße ǅ", dec(999999), Value(), true, -most, Value()});
@@ -146,8 +146,9 @@ void check(const QString& text, bool mustAccept)
     filtered.setFilter(text);
     if (idsOf(filtered) != inMemory) finding(text, "setFilter and the matcher disagree");
 
-    const QString query = QStringLiteral("SELECT P.ID FROM %1 P%2 ORDER BY P.ID")
-                              .arg(Table, sql.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql.sql);
+    const QString query =
+        QStringLiteral("SELECT P.ID FROM %1 P%2 ORDER BY P.ID")
+            .arg(Table, sql.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql.sql);
     RecordSet selected;
     try {
         selected = f.db->query(query, sql.params, {{QStringLiteral("ID"), ColumnType::Integer, 0}});

@@ -1,5 +1,6 @@
 // Decimal4Checked: exact inside the 64-bit range of ten-thousandths, nothing outside it.
 #include "Decimal4Checked.h"
+#include "Value.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ TEST(Decimal4Checked, ExactInsideTheRangeAndNothingOutside)
     };
     for (const Case& c : cases)
         EXPECT_EQ(raw(c.result), c.expected) << c.name;
+}
+
+TEST(Decimal4Checked, AnIntegerBeyondTheDecimalRangeDoesNotConvert)
+{
+    EXPECT_EQ(Value(qint64(922337203685477)).coerced(ColumnType::Decimal),
+              Value(Decimal4::fromInt(922337203685477)));
+    EXPECT_EQ(Value(Most).coerced(ColumnType::Decimal), std::nullopt);
+    EXPECT_EQ(Value(Least).toDecimal(), Decimal4()); // lenient, as for a text that is no number
 }
 
 } // namespace
