@@ -143,7 +143,7 @@ TEST(ConditionLimits, ANulCharacterIsRefusedWhereverItStands)
     EXPECT_NE(errorOf(QStringLiteral("CLAVE_HERRAMIENTA LIKE '") + nul + QStringLiteral("%'"))
                   .find("posición 25: el texto contiene un carácter nulo"),
               std::string::npos);
-    EXPECT_NE(errorOf(QStringLiteral("DESCRIPCION = 'a''") + nul + u'\'').find("posición 18"),
+    EXPECT_NE(errorOf(QStringLiteral("DESCRIPCION = 'a''") + nul + u'\'').find("posición 19"),
               std::string::npos);
     EXPECT_NE(errorOf(QStringLiteral("ID_HERRAMIENTA = 1") + nul).find("inesperado"), std::string::npos);
 }
