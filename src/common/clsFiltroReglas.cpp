@@ -54,8 +54,10 @@ std::optional<QString> literalDe(ColumnType type, const QString& valor)
         return d ? std::optional<QString>(d->toPlainString()) : std::nullopt;
     }
     case ColumnType::Date: {
+        // Exactly YYYY-MM-DD, as a condition writes dates: Qt's reader takes other separators too.
         const QDate d = QDate::fromString(valor, Qt::ISODate);
-        return d.isValid() && valor.size() == 10 ? std::optional<QString>(u'#' + valor + u'#') : std::nullopt;
+        return d.isValid() && d.toString(Qt::ISODate) == valor ? std::optional<QString>(u'#' + valor + u'#')
+                                                               : std::nullopt;
     }
     case ColumnType::Boolean:
         if (valor == QLatin1String("-1")) return QStringLiteral("TRUE");

@@ -113,7 +113,8 @@ TEST(clsFiltroReglas, ConditionTextsSelectTheRightRows)
 
 TEST(clsFiltroReglas, AValueItsFieldCannotTakeIsRefusedByNumber)
 {
-    for (const auto& [field, value] : {std::pair{"PIEZAS", "2.5"}, {"COSTO", "-"}, {"FECHA", "2024-02-30"}}) {
+    for (const auto& [field, value] :
+         {std::pair{"PIEZAS", "2.5"}, {"COSTO", "-"}, {"FECHA", "2024-02-30"}, {"FECHA", "2024%01-31"}}) {
         try {
             clsFiltro::condicionDe({{false, field, Op::Igual, value}}, Campos);
             ADD_FAILURE() << field << " took " << value;
