@@ -2,7 +2,7 @@
 # scripts/fuzz.sh TARGET [seconds]: fuzzes one target for 600 seconds unless told, with libFuzzer under
 # the address and undefined-behaviour sanitizers, at the lowest priority (nice 19).
 # scripts/fuzz.sh --merge TARGET: minimises the committed seeds plus the grown corpus into
-# fuzz/corpus/TARGET (libFuzzer's -merge=1, units up to 2 KB), to be committed.
+# fuzz/corpus/TARGET (libFuzzer's -merge=1, units up to 1 KB), to be committed.
 #
 # Targets (fuzz/*FuzzTarget.cpp): condition, filter-state, recordset-file, formula, report-file.
 # (The PNG decoder and inflate have their own script, scripts/fuzz-png.sh.)
@@ -48,7 +48,7 @@ mkdir -p "$corpus" "$build/artifacts"
 if [[ $merge == yes ]]; then
   fresh=$(mktemp -d)
   nice -n 19 "$binary" -merge=1 -rss_limit_mb=2048 -timeout=10 "$fresh" "$seeds" "$corpus" 2>&1 | tail -n 3
-  find "$fresh" -type f -size +2k -delete # the few long units weigh most; the committed seeds stay small
+  find "$fresh" -type f -size +1024c -delete # the few long units weigh most; the committed seeds stay small
   rm -rf "$seeds"
   mv "$fresh" "$seeds"
   chmod 755 "$seeds"
