@@ -1,7 +1,10 @@
 #include "FailingDatabase.h"
 
+#include "ErrorCapture.h"
 #include "RecordSet.h"
 #include "ServiceError.h"
+
+#include <gtest/gtest.h>
 
 FailingDatabase::FailingDatabase(Database& real, int failAt) : m_real(real), m_failAt(failAt) {}
 
@@ -10,12 +13,6 @@ void FailingDatabase::count(const QString& sql)
     if (++m_count != m_failAt) return;
     m_failed = true;
     throw ServiceError(2000, {QStringLiteral("statement %1 refused on purpose").arg(m_count)}, sql);
-}
-
-QString FailingDatabase::beginStatement() const
-{
-    // The real connection's own opening statement (the file back end takes its write lock at once).
-    return m_real.backend() == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
 qint64 FailingDatabase::execute(const QString& sql, const QList<Value>& params)
@@ -41,4 +38,25 @@ void FailingDatabase::forEach(const QString& sql, const QList<Value>& params, co
 {
     count(sql);
     m_real.forEach(sql, params, columns, row);
+}
+
+int refuseEachStatementInTurn(Database& real, const std::function<std::string()>& fingerprint,
+                              const std::function<void(Database& failing)>& operation, int limit)
+{
+    const std::string before = fingerprint();
+    for (int n = 1; n <= limit; ++n) {
+        SCOPED_TRACE("statement " + std::to_string(n) + " refused");
+        FailingDatabase failing(real, n);
+        const int error = errorNumber([&] { operation(failing); });
+        if (!failing.failed()) {
+            EXPECT_EQ(error, 0);
+            EXPECT_NE(fingerprint(), before);
+            return failing.statements();
+        }
+        EXPECT_EQ(error, 2000);
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_EQ(real.transactionDepth(), 0);
+    }
+    ADD_FAILURE() << "the operation never went through in " << limit << " statements";
+    return 0;
 }

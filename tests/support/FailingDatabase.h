@@ -10,6 +10,9 @@
 
 #include "Database.h"
 
+#include <functional>
+#include <string>
+
 class FailingDatabase final : public Database
 {
 public:
@@ -34,9 +37,6 @@ public:
     }
     void executeRaw(const QString& sql) override { m_real.executeRaw(sql); }
 
-protected:
-    QString beginStatement() const override;
-
 private:
     void count(const QString& sql);
 
@@ -45,3 +45,11 @@ private:
     int m_count = 0;
     bool m_failed = false;
 };
+
+// Runs `operation` on a FailingDatabase over `real` refusing statement 1, then 2, … of it, until a run
+// refuses nothing (at most `limit` runs). Every refused run must throw the refusal, leave `fingerprint()`
+// as it was and no transaction open; the run that goes through must throw nothing and change the
+// fingerprint. Failures are reported as test failures, traced with the refused statement's number.
+// Returns the number of statements of the run that went through (0 when none did).
+int refuseEachStatementInTurn(Database& real, const std::function<std::string()>& fingerprint,
+                              const std::function<void(Database& failing)>& operation, int limit = 500);

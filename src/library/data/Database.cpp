@@ -22,13 +22,37 @@ Value Database::scalar(const QString& sql, const QList<Value>& params, ColumnTyp
     return result;
 }
 
-void Database::begin()
+QString Database::beginStatement(TransactionMode mode) const
 {
-    if (m_depth == 0)
-        executeRaw(beginStatement());
-    else
+    // A PostgreSQL read sees one snapshot for all its statements, as a SQLite read transaction does.
+    if (backend() == Backend::SQLite)
+        return mode == TransactionMode::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    return mode == TransactionMode::Write
+               ? QStringLiteral("BEGIN")
+               : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+}
+
+void Database::begin(TransactionMode mode)
+{
+    if (m_depth == 0) {
+        executeRaw(beginStatement(mode));
+        m_mode = mode;
+    } else {
+        if (mode == TransactionMode::Write && m_mode == TransactionMode::Read)
+            throw ServiceError(2000, {QStringLiteral("a save begun inside a read transaction")});
         executeRaw(QStringLiteral("SAVEPOINT tc_sp%1").arg(m_depth));
+    }
     ++m_depth;
+}
+
+void Database::lockSchemaUpkeep()
+{
+    if (m_depth == 0 || m_mode != TransactionMode::Write)
+        throw ServiceError(2000, {QStringLiteral("schema upkeep outside a write transaction")});
+    if (backend() != Backend::PostgreSQL) return;
+    // One lock per schema: two cribs in one server database do not wait for each other.
+    scalar(QStringLiteral("SELECT pg_advisory_xact_lock(7301, hashtext(current_schema()))::text"), {},
+           ColumnType::Text);
 }
 
 void Database::commit()
@@ -41,6 +65,7 @@ void Database::commit()
             // A refused COMMIT may leave the transaction open (SQLite) or already ended (PostgreSQL);
             // either way nothing of it is kept.
             m_depth = 0;
+            m_mode = TransactionMode::Write;
             try {
                 executeRaw(QStringLiteral("ROLLBACK"));
             } catch (...) {
@@ -50,7 +75,7 @@ void Database::commit()
     } else {
         executeRaw(QStringLiteral("RELEASE SAVEPOINT tc_sp%1").arg(m_depth - 1));
     }
-    --m_depth;
+    if (--m_depth == 0) m_mode = TransactionMode::Write;
 }
 
 void Database::rollback()
@@ -58,6 +83,7 @@ void Database::rollback()
     if (m_depth == 0) return;
     --m_depth;
     if (m_depth == 0) {
+        m_mode = TransactionMode::Write;
         executeRaw(QStringLiteral("ROLLBACK"));
     } else {
         executeRaw(QStringLiteral("ROLLBACK TO SAVEPOINT tc_sp%1").arg(m_depth));

@@ -8,9 +8,11 @@
 // typing says. Values are stored as the record set's table says: Decimal4 as an integer of
 // ten-thousandths, booleans as 0 / -1, dates as YYYY-MM-DD text (SQLite) or DATE (PostgreSQL).
 //
-// Failures throw ServiceError with a catalogued message: a wrong file password (or a damaged file), an
-// unreachable server, a refused statement (with the engine's text as detail). Not thread-safe: one
-// connection belongs to one thread.
+// Failures throw ServiceError with a catalogued message, classified once here for both engines: a wrong file
+// password (or a damaged file) 2001, an unreachable server 2002, a duplicate key 2004, a row still referred
+// to by another (foreign key) 2600, another workstation's lock that did not clear in time or a deadlock
+// 2601, any other refused statement 2003 (the engine's text as detail). Not thread-safe and not copyable:
+// one connection belongs to one thread.
 
 #include "Column.h"
 #include "Value.h"
@@ -27,6 +29,15 @@ enum class Backend
 {
     SQLite,
     PostgreSQL
+};
+
+// What a transaction may do. A write transaction takes the write lock at once (SQLite: BEGIN IMMEDIATE), so
+// two workstations saving never deadlock midway; a read transaction takes no lock and reads one snapshot
+// (SQLite: deferred BEGIN; PostgreSQL: REPEATABLE READ, READ ONLY), so a read never waits for a save.
+enum class TransactionMode
+{
+    Write,
+    Read
 };
 
 // What is needed to open a database: the connection record's fields that reach the back end.
@@ -50,7 +61,10 @@ struct ConnectionInfo
 class Database
 {
 public:
+    Database() = default;
     virtual ~Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     // Opens (a missing file is created; a missing server database is not). Checks a file's key at once.
     static std::unique_ptr<Database> open(const ConnectionInfo& info);
@@ -74,12 +88,20 @@ public:
     virtual bool tableExists(const QString& table) = 0;
     virtual bool columnExists(const QString& table, const QString& column) = 0;
 
-    // Transactions nest: the outermost begin starts a transaction, inner ones a savepoint.
+    // Transactions nest: the outermost begin starts a transaction, inner ones a savepoint. A write begun
+    // inside a read transaction throws 2000 (it could not take the write lock it needs).
     // Prefer the Transaction guard below.
-    void begin();
+    void begin(TransactionMode mode = TransactionMode::Write);
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Mode of the outermost open transaction (Write when none is open).
+    TransactionMode transactionMode() const { return m_mode; }
+
+    // Makes schema upkeep (migrations, the link key) one workstation at a time until the end of the open
+    // write transaction: PostgreSQL takes a transaction-scoped advisory lock of this schema; SQLite's write
+    // transaction already holds the file's write lock. Throws 2000 outside a write transaction.
+    void lockSchemaUpkeep();
 
     // SQL of this back end's dialect for the text-folding function used in case-insensitive comparisons
     // ("tc_fold"); both back ends define it with the same Unicode upper-casing.
@@ -88,19 +110,23 @@ public:
     // Runs a statement without parameters or result (BEGIN, SAVEPOINT, a migration's DDL).
     virtual void executeRaw(const QString& sql) = 0;
 
-protected:
-    // The statement that opens the outermost transaction ("BEGIN").
-    virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
-
 private:
+    // The statement that opens the outermost transaction of a mode on this back end.
+    QString beginStatement(TransactionMode mode) const;
+
     int m_depth = 0;
+    TransactionMode m_mode = TransactionMode::Write;
 };
 
-// Unit of work: rolls back in its destructor unless committed.
+// Unit of work: rolls back in its destructor unless committed. Saves use the default write mode; reads of
+// more than one statement use TransactionMode::Read (a single statement needs no transaction).
 class Transaction
 {
 public:
-    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
+    explicit Transaction(Database& db, TransactionMode mode = TransactionMode::Write) : m_db(db)
+    {
+        m_db.begin(mode);
+    }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

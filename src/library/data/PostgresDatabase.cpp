@@ -259,8 +259,14 @@ void PostgresDatabase::fail(pg_result* result, const QString& sql)
         throw ServiceError(2002, {m_description, trimmedMessage(PQerrorMessage(m_conn))});
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     const QString message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-    if (state && qstrcmp(state, "23505") == 0) throw ServiceError(2004, {message}, sql);
-    throw ServiceError(2003, {message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message}, sql);
+    const QString detail = message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message;
+    const QByteArray code(state ? state : "");
+    if (code == "23505") throw ServiceError(2004, {detail}, sql);
+    if (code == "23503") throw ServiceError(2600, {detail}, sql);
+    // deadlock, serialization failure, lock not available (lock_timeout), statement cancelled by a timeout
+    if (code == "40P01" || code == "40001" || code == "55P03" || code == "57014")
+        throw ServiceError(2601, {detail}, sql);
+    throw ServiceError(2003, {detail}, sql);
 }
 
 qint64 PostgresDatabase::execute(const QString& sql, const QList<Value>& params)

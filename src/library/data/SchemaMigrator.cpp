@@ -153,6 +153,15 @@ void SchemaMigrator::ensureFoldFunction(Database& db)
         "AS $$ SELECT upper($1 COLLATE \"und-x-icu\") $$"));
 }
 
+QSet<int> SchemaMigrator::recordedVersions(Database& db, const QString& set)
+{
+    QSet<int> versions;
+    db.forEach(QStringLiteral("SELECT VERSION FROM VersionEsquema WHERE CONJUNTO = ?"), {set},
+               {Column{QStringLiteral("VERSION"), ColumnType::Integer, 0}},
+               [&](const Value* v) { versions.insert(int(v[0].toInt64())); });
+    return versions;
+}
+
 int SchemaMigrator::currentVersion(Database& db, const QString& set)
 {
     if (!db.tableExists(QStringLiteral("VersionEsquema"))) return 0;
@@ -165,24 +174,27 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
 {
     const QList<Script> all = scripts(set);
     if (all.isEmpty()) throw ServiceError(2000, {QStringLiteral("no migrations for %1").arg(set)});
+    // Two workstations may start on one new database at once: each step holds the schema upkeep lock and
+    // looks again at what is recorded, so the one that waited finds the other's work done.
+    QSet<int> recorded;
     {
         Transaction tx(db);
+        db.lockSchemaUpkeep();
         ensureVersionTable(db);
         ensureFoldFunction(db);
+        recorded = recordedVersions(db, set);
         tx.commit();
     }
-    // Every script not yet recorded is applied, in version order, so a script numbered below the newest
-    // one (work that landed in parallel) is not skipped.
-    QSet<int> recorded;
-    db.forEach(QStringLiteral("SELECT VERSION FROM VersionEsquema WHERE CONJUNTO = ?"), {set},
-               {Column{QStringLiteral("VERSION"), ColumnType::Integer, 0}},
-               [&](const Value* v) { recorded.insert(int(v[0].toInt64())); });
     const int current = recorded.isEmpty() ? 0 : *std::max_element(recorded.cbegin(), recorded.cend());
     if (current > all.last().version) throw ServiceError(2006, {db.description(), QString::number(current)});
+    // Every script not yet recorded is applied, in version order, so a script numbered below the newest
+    // one (work that landed in parallel) is not skipped.
     int applied = 0;
     for (const Script& script : all) {
         if (recorded.contains(script.version)) continue;
         Transaction tx(db);
+        db.lockSchemaUpkeep();
+        if (recordedVersions(db, set).contains(script.version)) continue; // another workstation applied it
         for (const QString& statement : statements(script.text, db.backend())) {
             try {
                 db.executeRaw(statement);

@@ -7,10 +7,13 @@
 // numbered below the newest recorded. Scripts are written once for both back ends:
 // tokens ({ID}, {KEY}, {INT}, {BOOL}, {MONEY}, {DATE}, {TEXT}, {BLOB}) become each dialect's types, and a
 // line "--@sqlite" or "--@postgresql" keeps the next statement to that back end. A database whose
-// recorded version is newer than the program's is refused (message 2006) and left untouched.
+// recorded version is newer than the program's is refused (message 2006) and left untouched. Workstations
+// starting together on one new database take turns under the schema upkeep lock, and each script is
+// applied once.
 
 #include "Database.h"
 
+#include <QSet>
 #include <QStringList>
 
 class SchemaMigrator
@@ -40,4 +43,5 @@ public:
 private:
     static void ensureVersionTable(Database& db);
     static void ensureFoldFunction(Database& db);
+    static QSet<int> recordedVersions(Database& db, const QString& set);
 };

@@ -137,12 +137,36 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     return db;
 }
 
+// A statement taken from the cache (or newly prepared) for one run. Whatever way the run ends, the lease
+// resets the statement, which ends its read, and gives it back to the cache or finalizes it.
+class SqliteDatabase::Lease
+{
+public:
+    Lease(SqliteDatabase& owner, const QString& sql, Statement stmt)
+        : m_owner(owner), m_sql(sql), m_stmt(std::move(stmt))
+    {
+    }
+    ~Lease() { m_owner.giveBack(m_sql, std::move(m_stmt)); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return m_stmt.get(); }
+
+private:
+    SqliteDatabase& m_owner;
+    const QString& m_sql;
+    Statement m_stmt;
+};
+
+void SqliteDatabase::Finalizer::operator()(sqlite3_stmt* stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
 SqliteDatabase::SqliteDatabase(sqlite3* handle, QString path) : m_db(handle), m_path(std::move(path)) {}
 
 SqliteDatabase::~SqliteDatabase()
 {
-    for (sqlite3_stmt* stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    m_cache.clear(); // every statement finalized, so the close below releases the file
     sqlite3_close(m_db);
 }
 
@@ -158,74 +182,73 @@ void SqliteDatabase::fail(int code, const QString& message, const QString& sql)
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
         (primary == SQLITE_CONSTRAINT && message.contains(QLatin1String("UNIQUE"))))
         throw ServiceError(2004, {message}, sql);
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY) throw ServiceError(2600, {message}, sql);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw ServiceError(2601, {message}, sql);
     throw ServiceError(2003, {message}, sql);
 }
 
-sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QList<Value>& params)
+SqliteDatabase::Lease SqliteDatabase::prepare(const QString& sql, const QList<Value>& params)
 {
-    sqlite3_stmt* stmt = m_cache.take(sql);
-    if (!stmt) {
+    Statement stmt;
+    if (auto cached = m_cache.find(sql); cached != m_cache.end()) {
+        stmt = std::move(cached->second);
+        m_cache.erase(cached);
+    } else {
         const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+        sqlite3_stmt* prepared = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &prepared, nullptr);
+        stmt.reset(prepared);
         if (rc != SQLITE_OK) fail(rc, sql);
     }
-    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
-        sqlite3_finalize(stmt);
+    const int expected = sqlite3_bind_parameter_count(stmt.get());
+    if (expected != params.size())
         throw ServiceError(2000,
                            {QStringLiteral("%1 parameters bound to a statement that takes %2")
                                 .arg(params.size())
-                                .arg(sqlite3_bind_parameter_count(stmt))},
+                                .arg(expected)},
                            sql);
-    }
     for (int i = 0; i < params.size(); ++i) {
-        const int rc = bindValue(stmt, i + 1, params[i]);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            fail(rc, sql);
-        }
+        const int rc = bindValue(stmt.get(), i + 1, params[i]);
+        if (rc != SQLITE_OK) fail(rc, sql);
     }
-    return stmt;
+    return Lease(*this, sql, std::move(stmt));
 }
 
-// Puts a statement back in the cache (reset, unbound) or finalizes it when the cache is full.
-void SqliteDatabase::release(const QString& sql, sqlite3_stmt* stmt)
+void SqliteDatabase::giveBack(const QString& sql, Statement stmt) noexcept
 {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (m_cache.size() >= StatementCacheLimit || m_cache.contains(sql)) {
-        sqlite3_finalize(stmt);
-        return;
+    if (!stmt) return;
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    if (m_cache.size() >= StatementCacheLimit || m_cache.count(sql) > 0) return; // finalized here
+    try {
+        m_cache.emplace(sql, std::move(stmt));
+    } catch (...) {
+        // Out of memory: the statement is finalized instead of cached.
     }
-    m_cache.insert(sql, stmt);
 }
 
 template <typename RowFn>
 void SqliteDatabase::run(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
                          RowFn&& rowFn)
 {
-    sqlite3_stmt* stmt = prepare(sql, params);
+    const Lease lease = prepare(sql, params);
+    sqlite3_stmt* stmt = lease.get();
     // A statement that yields no rows may have no columns at all (PRAGMA on a missing table).
     const int available = sqlite3_column_count(stmt);
-    if (columns.size() > available && available > 0) {
-        release(sql, stmt);
+    if (columns.size() > available && available > 0)
         throw ServiceError(
             2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())},
             sql);
-    }
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             rowFn(stmt);
             continue;
         }
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE) return;
         sqlite3_reset(stmt); // makes the extended error code available
-        const int code = sqlite3_extended_errcode(m_db);
-        const QString message = lastError(m_db);
-        release(sql, stmt);
-        fail(code, message, sql);
+        fail(sqlite3_extended_errcode(m_db), sql);
     }
-    release(sql, stmt);
 }
 
 qint64 SqliteDatabase::execute(const QString& sql, const QList<Value>& params)

@@ -3,12 +3,15 @@
 //
 // A non-empty password is the SQLCipher key (256 000 key-derivation rounds); an empty one gives a plain
 // SQLite file. The key is checked on open with a read of the schema, so a wrong password (or a damaged
-// file) fails at once with message 2001 and never later. Prepared statements are cached by their text.
+// file) fails at once with message 2001 and never later. Prepared statements are cached by their text;
+// while one runs it is owned by a lease that resets it on every way out (a row callback may throw), so no
+// read is ever left open to hold an old snapshot or keep the file from closing.
 // Registers tc_fold, the Unicode upper-casing used for case-insensitive comparisons and unique indexes.
 
 #include "Database.h"
 
-#include <QHash>
+#include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,14 +39,17 @@ public:
     // as open() keys a file (empty: a plain file). Throws ServiceError 2005 when the copy cannot be made.
     void backupTo(const QString& path, const QString& password);
 
-protected:
-    // IMMEDIATE takes the write lock at once, so two workstations on one file never deadlock midway.
-    QString beginStatement() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-
 private:
+    struct Finalizer
+    {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+    class Lease;
+
     SqliteDatabase(sqlite3* handle, QString path);
-    sqlite3_stmt* prepare(const QString& sql, const QList<Value>& params);
-    void release(const QString& sql, sqlite3_stmt* stmt);
+    Lease prepare(const QString& sql, const QList<Value>& params);
+    void giveBack(const QString& sql, Statement stmt) noexcept;
     [[noreturn]] void fail(int code, const QString& sql);
     [[noreturn]] void fail(int code, const QString& message, const QString& sql);
     template <typename RowFn>
@@ -51,5 +57,5 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QHash<QString, sqlite3_stmt*> m_cache;
+    std::unordered_map<QString, Statement> m_cache; // idle statements, reset and unbound
 };

@@ -14,10 +14,9 @@ QString AseguraClaveDeLiga(clsSrvConfiguracion& config, const std::function<QStr
     const QString clave = QStringLiteral("ClaveDeLigaExterna");
     config.Refresca();
     QString key = config.Lee(SeccionConfig::QzInterface, clave);
-    if (key.isEmpty()) {
-        key = newKey();
-        config.Escribe(SeccionConfig::QzInterface, clave, key);
-    }
+    // Another workstation starting on the same new database may create it at the same moment: the first
+    // one's key is kept and both use it.
+    if (key.isEmpty()) key = config.EscribeSiFalta(SeccionConfig::QzInterface, clave, newKey());
     return key;
 }
 

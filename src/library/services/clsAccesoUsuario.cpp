@@ -22,7 +22,7 @@ clsAccesoUsuario::clsAccesoUsuario(Database& db, std::shared_ptr<const UsuariosC
 
 bool clsAccesoUsuario::HayUsuarios()
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     const bool any =
         !m_db.scalar(QStringLiteral("SELECT 1 FROM Usuarios LIMIT 1"), {}, ColumnType::Integer).isNull();
     tx.commit();
@@ -35,7 +35,7 @@ std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const Q
     std::optional<Usuario> found;
     QByteArray hash;
     {
-        Transaction tx(m_db);
+        Transaction tx(m_db, TransactionMode::Read);
         m_db.forEach(
             QStringLiteral(
                 "SELECT u.ID_USUARIO, u.NOMBRE, u.CLAVE_HASH, "

@@ -126,7 +126,7 @@ RecordSet clsCatalogoReportes::ObtenDefinicionReporte(int tipo, const QString&)
     QStringList names;
     for (const Column& c : columns)
         names.append(c.name);
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet rows =
         m_db.query(QStringLiteral("SELECT %1 FROM CatReportes WHERE TIPOREPORTE = ? ORDER BY ORDEN")
                        .arg(names.join(QStringLiteral(", "))),
@@ -140,7 +140,10 @@ QList<Column> clsCatalogoReportes::describe(const QString& sql)
     const QString statement = singleStatement(sql);
     QList<Column> columns;
     try {
-        Transaction tx(m_db); // never committed: the view goes with the rollback
+        // Never committed: the view goes with the rollback. PostgreSQL refuses CREATE in a read-only
+        // transaction (and its plain BEGIN takes no lock); SQLite's temporary view needs no write lock.
+        Transaction tx(m_db,
+                       m_db.backend() == Backend::SQLite ? TransactionMode::Read : TransactionMode::Write);
         if (m_db.backend() == Backend::SQLite) {
             m_db.execute(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(DescribeView));
             m_db.execute(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(DescribeView, statement));
@@ -178,11 +181,8 @@ RecordSet clsCatalogoReportes::runReadOnly(const QString& sql, const QList<Value
     try {
         if (m_db.backend() == Backend::PostgreSQL && m_db.transactionDepth() > 0)
             throw ServiceError(2510, {QStringLiteral("la consulta debe ir en una transacción propia")}, sql);
-        Transaction tx(m_db); // rolled back: a read-only transaction has nothing to keep
-        if (m_db.backend() == Backend::PostgreSQL) {
-            m_db.execute(QStringLiteral("SET TRANSACTION READ ONLY"));
-            return m_db.query(sql, params, columns);
-        }
+        Transaction tx(m_db, TransactionMode::Read); // rolled back: a read has nothing to keep
+        if (m_db.backend() == Backend::PostgreSQL) return m_db.query(sql, params, columns);
         QueryOnly guard(m_db);
         return m_db.query(sql, params, columns);
     } catch (const ServiceError& e) {
@@ -226,7 +226,7 @@ RecordSet clsCatalogoReportes::ObtenTablaSeleccion(const QString& tabla, const Q
 RecordSet clsCatalogoReportes::ObtenReportesModulo(int modulo)
 {
     // The first row of each kind gives its title; any row of the kind may name the module.
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet rows = m_db.query(
         QStringLiteral(
             "SELECT r.TIPOREPORTE, r.DESCRIPCION, r.NOMBREREPORTE FROM CatReportes r "

@@ -105,7 +105,7 @@ RecordSet clsSrvCatalogos::ObtenCatalogo(int tipo, qint64 id)
     }
     sql += QStringLiteral(" ORDER BY %1, %2")
                .arg(porTexto(QStringLiteral("DESCRIPCION"), m_db.backend()), c.campoId);
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result = m_db.query(sql, params, columns);
     tx.commit();
     return result;
@@ -116,7 +116,7 @@ bool clsSrvCatalogos::ValidaDescripcionCatalogo(int tipo, const QString& descrip
     const Catalogo& c = catalogo(tipo);
     const QString text = descripcion.trimmed();
     if (text.isEmpty()) return false;
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     const qint64 others =
         m_db.scalar(
                 QStringLiteral("SELECT count(*) FROM %1 WHERE tc_fold(DESCRIPCION) = tc_fold(?) AND %2 <> ?")
@@ -195,6 +195,7 @@ ResultadoEliminaCatalogo clsSrvCatalogos::EliminaCatalogo(int tipo, qint64 id)
 
     // A reference the check above does not know (a row added by another workstation since, or a table of
     // a later version) is refused by the database's foreign keys: that too means "in use", not a failure.
+    // Any other refusal (a lock that did not clear, a deadlock) is an error the caller reports.
     // The savepoint keeps the rest of the transaction usable after the refused statement.
     try {
         Transaction borrado(m_db);
@@ -202,7 +203,7 @@ ResultadoEliminaCatalogo clsSrvCatalogos::EliminaCatalogo(int tipo, qint64 id)
         borrado.commit();
         result.eliminado = true;
     } catch (const ServiceError& error) {
-        if (error.messageNumber() != 2003) throw;
+        if (error.messageNumber() != 2600) throw;
     }
     tx.commit();
     return result;
@@ -210,7 +211,7 @@ ResultadoEliminaCatalogo clsSrvCatalogos::EliminaCatalogo(int tipo, qint64 id)
 
 RecordSet clsSrvCatalogos::ObtenConceptos(int tipoMovimiento)
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result = m_db.query(
         QStringLiteral(
             "SELECT ID_CONCEPTO, TIPO, SECUENCIA, DESCRIPCION FROM CatConceptosMovim WHERE TIPO = ? "
@@ -241,7 +242,7 @@ const QList<Column>& columnasHerramientasPaquete()
 
 RecordSet clsSrvCatalogos::ObtenHerramientasPaquete(qint64 idPaquete)
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result =
         m_db.query(QStringLiteral("SELECT p.ID_PAQUETE, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, "
                                   "h.DESCRIPCION, u.DESCRIPCION, p.CANTIDAD "
@@ -299,7 +300,7 @@ bool clsSrvCatalogos::QuitaHerramientaPaquete(qint64 idPaquete, qint64 idHerrami
 RecordSet clsSrvCatalogos::ObtenPaquetesReporte()
 {
     const Backend backend = m_db.backend();
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result = m_db.query(
         QStringLiteral(
             "SELECT c.ID_PAQUETE, c.DESCRIPCION, h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, "

@@ -98,16 +98,41 @@ QString clsSrvConfiguracion::Lee(const QString& seccion, const QString& clave,
 
 void clsSrvConfiguracion::Escribe(const QString& seccion, const QString& clave, const QString& valor)
 {
-    // No UPSERT on the file back end: update, and insert when nothing was there.
-    Transaction tx(m_db);
-    const qint64 changed =
+    // Update-then-insert would let two workstations both find nothing and one of them fail on the key.
+    // PostgreSQL resolves the conflict in one statement; SQLite 3.15 has no UPSERT, but its write
+    // transaction holds the file's lock, so an insert that may do nothing and an update cannot be split.
+    if (m_db.backend() == Backend::PostgreSQL) {
+        m_db.execute(QStringLiteral("INSERT INTO Configuracion (SECCION, CLAVE, VALOR) VALUES (?, ?, ?) "
+                                    "ON CONFLICT (SECCION, CLAVE) DO UPDATE SET VALOR = EXCLUDED.VALOR"),
+                     {seccion, clave, valor});
+    } else {
+        Transaction tx(m_db);
+        m_db.execute(
+            QStringLiteral("INSERT OR IGNORE INTO Configuracion (SECCION, CLAVE, VALOR) VALUES (?, ?, ?)"),
+            {seccion, clave, valor});
         m_db.execute(QStringLiteral("UPDATE Configuracion SET VALOR = ? WHERE SECCION = ? AND CLAVE = ?"),
                      {valor, seccion, clave});
-    if (changed == 0)
-        m_db.execute(QStringLiteral("INSERT INTO Configuracion (SECCION, CLAVE, VALOR) VALUES (?, ?, ?)"),
-                     {seccion, clave, valor});
-    tx.commit();
+        tx.commit();
+    }
     m_cache.insert(cacheKey(seccion, clave), valor);
+}
+
+QString clsSrvConfiguracion::EscribeSiFalta(const QString& seccion, const QString& clave,
+                                            const QString& valor)
+{
+    Transaction tx(m_db);
+    m_db.lockSchemaUpkeep();
+    QString stored =
+        m_db.scalar(QStringLiteral("SELECT VALOR FROM Configuracion WHERE SECCION = ? AND CLAVE = ?"),
+                    {seccion, clave}, ColumnType::Text)
+            .toString();
+    if (stored.isEmpty()) {
+        Escribe(seccion, clave, valor);
+        stored = valor;
+    }
+    tx.commit();
+    m_cache.insert(cacheKey(seccion, clave), stored);
+    return stored;
 }
 
 bool clsSrvConfiguracion::FaltanDatosIniciales() const

@@ -39,8 +39,13 @@ public:
     void Refresca();
     // The stored text, or `porOmision` when the key is missing or empty.
     QString Lee(const QString& seccion, const QString& clave, const QString& porOmision = {}) const;
-    // Stores a value (an empty text is stored as empty). Throws ServiceError when the database refuses.
+    // Stores a value (an empty text is stored as empty) in one statement that two workstations writing the
+    // same new key cannot both lose. Throws ServiceError when the database refuses.
     void Escribe(const QString& seccion, const QString& clave, const QString& valor);
+    // Stores `valor` only while the key holds no text, one workstation at a time (schema upkeep lock), and
+    // returns the key's text afterwards: of two workstations creating the key at once, both get the
+    // first one's value.
+    QString EscribeSiFalta(const QString& seccion, const QString& clave, const QString& valor);
     // True while the company name has not been set: the company data wizard is due.
     bool FaltanDatosIniciales() const;
     bool ExisteTabla(const QString& tabla);

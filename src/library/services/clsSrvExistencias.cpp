@@ -157,7 +157,7 @@ ResultadoExistencias clsSrvExistencias::consulta(int tipo, const QString& filtro
         return c;
     }();
 
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     QHash<qint64, Value> nombres;
     m_db.forEach(QStringLiteral("SELECT ID_UNIDADES, DESCRIPCION FROM CatUnidades"), {},
                  {col("ID_UNIDADES", ColumnType::Integer), col("DESCRIPCION", ColumnType::Text)},

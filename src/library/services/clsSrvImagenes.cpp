@@ -113,7 +113,7 @@ qint64 clsSrvImagenes::AgregaImagen(const QString& archivo, const QString& descr
 
 QByteArray clsSrvImagenes::ObtenImagen(qint64 idImagen)
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     const Value picture = m_db.scalar(QStringLiteral("SELECT IMAGEN FROM CatImagenes WHERE ID_IMAGEN = ?"),
                                       {idImagen}, ColumnType::Bytes);
     tx.commit();
@@ -122,7 +122,7 @@ QByteArray clsSrvImagenes::ObtenImagen(qint64 idImagen)
 
 RecordSet clsSrvImagenes::ObtenImagenes()
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result = m_db.query(
         QStringLiteral("SELECT ID_IMAGEN, DESCRIPCION, CLASIFICACION, FORMATO, ANCHO, ALTO FROM CatImagenes "
                        "ORDER BY %1, ID_IMAGEN")
@@ -136,7 +136,7 @@ RecordSet clsSrvImagenes::ObtenImagenesReporte()
 {
     QList<Column> columns = columnasLista();
     columns.append({QStringLiteral("IMAGEN"), ColumnType::Bytes, 0});
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result = m_db.query(
         QStringLiteral(
             "SELECT ID_IMAGEN, DESCRIPCION, CLASIFICACION, FORMATO, ANCHO, ALTO, IMAGEN FROM CatImagenes "

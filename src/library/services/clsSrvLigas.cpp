@@ -24,7 +24,7 @@ clsSrvLigas::clsSrvLigas(Database& db) : m_db(db) {}
 
 RecordSet clsSrvLigas::ObtenLigas()
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet result =
         m_db.query(QStringLiteral("SELECT ID_LIGAS, CN_DESCRIPCION, CN_PROVEEDORID, CN_ARCHIVODB, "
                                   "CN_CATALOGOINICIAL, CN_USUARIOID, "
@@ -93,7 +93,7 @@ bool clsSrvLigas::EliminaLiga(qint64 idLiga)
 QString clsSrvLigas::ObtenLigasHerramienta(qint64 idHerramienta)
 {
     QString lines;
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     m_db.forEach(
         QStringLiteral("SELECT c.CN_ARCHIVODB, c.CN_CATALOGOINICIAL, c.CN_DESCRIPCION, c.CLAVE_UNICA_DB "
                        "FROM ConexionesExternas c WHERE EXISTS (SELECT 1 FROM LigasHerramientas l "

@@ -177,7 +177,7 @@ RecordSet clsSrvResguardos::ObtenListaResguardos(int tipo, const QString& filtro
         col("ESTATUS", ColumnType::Integer),
     };
 
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     QHash<qint64, std::pair<Value, Value>> empleados;
     m_db.forEach(QStringLiteral("SELECT ID_EMPLEADO, NOMBRE, CORREO_ELECTRONICO FROM CatHerrEmpleados"), {},
                  {col("ID_EMPLEADO", ColumnType::Integer), col("NOMBRE", ColumnType::Text),
@@ -276,7 +276,7 @@ qint64 clsSrvResguardos::GuardaResguardo(const RecordSet& master, const RecordSe
 
 QDate clsSrvResguardos::ObtenFechaUltimoDocumento(const QDate& fechaInicio)
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     const QDate fecha = fechaUltimoDocumento(m_db);
     tx.commit();
     return fecha.isValid() ? fecha : fechaInicio;

@@ -77,7 +77,7 @@ const QList<Column>& clsSrvUsuarios::columnasPermisos()
 
 RecordSet clsSrvUsuarios::ObtenUsuarios()
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet users = m_db.query(
         QStringLiteral(
             "SELECT u.ID_USUARIO, u.NOMBRE, u.ADMINISTRADOR, u.ID_GRUPO_USUARIO, g.DESCRIPCION, "
@@ -180,7 +180,7 @@ bool clsSrvUsuarios::EliminaUsuario(qint64 idUsuario)
 
 RecordSet clsSrvUsuarios::ObtenGrupos()
 {
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet groups =
         m_db.query(QStringLiteral("SELECT ID_GRUPO_USUARIO, DESCRIPCION, ADMINISTRADOR FROM GruposUsuarios "
                                   "ORDER BY tc_fold(DESCRIPCION), ID_GRUPO_USUARIO"),
@@ -259,7 +259,7 @@ bool clsSrvUsuarios::EliminaGrupo(qint64 idGrupo)
 RecordSet clsSrvUsuarios::ObtenPermisos(int modo, qint64 clave)
 {
     const QString dueno = columnaDueno(modo);
-    Transaction tx(m_db);
+    Transaction tx(m_db, TransactionMode::Read);
     RecordSet rights = m_db.query(
         QStringLiteral(
             "SELECT ID_GRUPO, ID_MODULO, EJECUCION, ALTAS, MODIFICACION, BAJAS, REPORTES FROM Permisos "

@@ -227,6 +227,36 @@ TEST_P(CatalogosTest, AReferenceOnlyTheDatabaseKnowsRefusesTheDeleteWithoutAnErr
     EXPECT_EQ(srv->ObtenCatalogo(TipoCatalogo::Unidades, tarima).recordCount(), 1);
 }
 
+TEST_P(CatalogosTest, OnlyAReferenceMeansInUseAnyOtherRefusalIsAnError)
+{
+    const qint64 rollo = unitId(QStringLiteral("Rollo"));
+    // A rule of the database refuses the delete: that says nothing about the entry being in use.
+    if (backend() == Backend::SQLite)
+        db().executeRaw(QStringLiteral(
+            "CREATE TRIGGER tc_niega BEFORE DELETE ON CatUnidades BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    else
+        db().executeRaw(QStringLiteral(
+            "CREATE FUNCTION tc_niega() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'no'; "
+            "END $$; "
+            "CREATE TRIGGER tc_niega BEFORE DELETE ON CatUnidades FOR EACH ROW EXECUTE FUNCTION tc_niega()"));
+    EXPECT_EQ(errorNumber([&] { srv->EliminaCatalogo(TipoCatalogo::Unidades, rollo); }), 2003);
+    db().executeRaw(QStringLiteral("DROP TRIGGER tc_niega") +
+                    (backend() == Backend::SQLite ? QString() : QStringLiteral(" ON CatUnidades")));
+
+    // Another workstation holds the row longer than this one waits (a save's write lock on SQLite is
+    // taken at BEGIN, so only the server can hold a single row).
+    if (backend() == Backend::PostgreSQL) {
+        auto other = openAgain();
+        Transaction holding(*other);
+        other->execute(
+            QStringLiteral("UPDATE CatUnidades SET DESCRIPCION = DESCRIPCION WHERE ID_UNIDADES = ?"),
+            {rollo});
+        db().executeRaw(QStringLiteral("SET lock_timeout = '200ms'"));
+        EXPECT_EQ(errorNumber([&] { srv->EliminaCatalogo(TipoCatalogo::Unidades, rollo); }), 2601);
+    }
+    EXPECT_EQ(srv->ObtenCatalogo(TipoCatalogo::Unidades, rollo).recordCount(), 1);
+}
+
 TEST_P(CatalogosTest, TwoWorkstationsAddingTheSameDescriptionOneWins)
 {
     for (int kind : AllKinds) {

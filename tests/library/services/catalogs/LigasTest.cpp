@@ -140,7 +140,7 @@ TEST_P(LigasTest, OnlyALinkedDatabaseMayRecordAToolAndTheRecordGuardsTheTool)
 
     // Even a delete that did not ask first cannot take a tool a link uses.
     const QString remove = QStringLiteral("DELETE FROM CatHerramientas WHERE ID_HERRAMIENTA = ?");
-    EXPECT_EQ(errorNumber([&] { db().execute(remove, {tool}); }), 2003);
+    EXPECT_EQ(errorNumber([&] { db().execute(remove, {tool}); }), 2600);
     srv->EliminaLiga(link);
     EXPECT_EQ(db().execute(remove, {tool}), 1);
 }
