@@ -3,6 +3,7 @@
 
 #include "Inflate.h"
 #include "DeflateWriter.h"
+#include "ErrorCapture.h"
 #include "ImageMessages.h"
 #include "ServiceError.h"
 #include "SourceTree.h"
@@ -232,12 +233,7 @@ TEST(InflateTest, agreesWithZlibOnMatchesAtTheWindowEdges)
 int errorOf(const QByteArray& stream, Inflate::Format format = Inflate::Format::Zlib,
             std::size_t limit = 1 << 20)
 {
-    try {
-        Inflate::inflate(u8(stream), std::size_t(stream.size()), format, limit);
-    } catch (const ServiceError& e) {
-        return e.messageNumber();
-    }
-    return 0;
+    return errorNumber([&] { Inflate::inflate(u8(stream), std::size_t(stream.size()), format, limit); });
 }
 
 TEST(InflateTest, refusesBrokenStreamsWithTheirMessage)

@@ -2,6 +2,7 @@
 // through the Ui port, loading with its failure messages, thumbnails and the progress events.
 
 #include "clsCDImage.h"
+#include "ErrorCapture.h"
 #include "GuiTestApp.h"
 #include "ImageMessages.h"
 #include "ScriptedUi.h"
@@ -46,17 +47,6 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path(name);
-    }
-
-    static int errorOf(const std::function<void()>& f, QStringList* arguments = nullptr)
-    {
-        try {
-            f();
-        } catch (const ServiceError& e) {
-            if (arguments) *arguments = e.arguments();
-            return e.messageNumber();
-        }
-        return 0;
     }
 
     QTemporaryDir m_dir;
@@ -198,15 +188,17 @@ TEST_F(clsCDImageTest, loadsEveryKindAndSaysWhyWhenItCannot)
     QFile::copy(png, path("sin_extension"));
     EXPECT_EQ(image.LoadPicture(path("sin_extension")).pixel(39, 19), qRgb(0, 0, 255)); // PNG by signature
 
-    QStringList arguments;
-    EXPECT_EQ(errorOf([&] { image.LoadPng(path("falta.png")); }, &arguments), ImageMsg::PngFileNotFound);
-    EXPECT_EQ(arguments, QStringList{path("falta.png")});
-    EXPECT_EQ(errorOf([&] { image.LoadPicture(path("falta.jpg")); }, &arguments), ImageMsg::FileNotFound);
-    EXPECT_EQ(arguments, QStringList{path("falta.jpg")});
-    EXPECT_EQ(errorOf([&] { image.LoadPicture(writeBytes("roto.jpg", "no es una imagen")); }),
+    const CapturedError missingPng = captureError([&] { image.LoadPng(path("falta.png")); });
+    EXPECT_EQ(missingPng.number, ImageMsg::PngFileNotFound);
+    EXPECT_EQ(missingPng.arguments, QStringList{path("falta.png")});
+    const CapturedError missingJpg = captureError([&] { image.LoadPicture(path("falta.jpg")); });
+    EXPECT_EQ(missingJpg.number, ImageMsg::FileNotFound);
+    EXPECT_EQ(missingJpg.arguments, QStringList{path("falta.jpg")});
+    EXPECT_EQ(errorNumber([&] { image.LoadPicture(writeBytes("roto.jpg", "no es una imagen")); }),
               ImageMsg::ReadError);
-    EXPECT_EQ(errorOf([&] { image.LoadPng(writeBytes("roto.png", "no es una imagen")); }), ImageMsg::NotPng);
-    EXPECT_EQ(errorOf([&] { image.LoadPng(m_dir.path()); }), ImageMsg::PngFileNotFound); // a folder
+    EXPECT_EQ(errorNumber([&] { image.LoadPng(writeBytes("roto.png", "no es una imagen")); }),
+              ImageMsg::NotPng);
+    EXPECT_EQ(errorNumber([&] { image.LoadPng(m_dir.path()); }), ImageMsg::PngFileNotFound); // a folder
 }
 
 TEST_F(clsCDImageTest, placesThumbnailsKeepingTheAspectAndCentred)
@@ -243,7 +235,7 @@ TEST_F(clsCDImageTest, drawsTheThumbnailIntoThePictureBoxOrLeavesItAlone)
     EXPECT_EQ(shown.pixel(17, 10), qRgb(0, 0, 255));
 
     const qint64 before = box.pixmap().cacheKey();
-    EXPECT_EQ(errorOf([&] { image.CreateThumbNail(writeBytes("roto.png", "\x89PNG\r\n\x1a\n"), box); }),
+    EXPECT_EQ(errorNumber([&] { image.CreateThumbNail(writeBytes("roto.png", "\x89PNG\r\n\x1a\n"), box); }),
               ImageMsg::NoHeader);
     EXPECT_EQ(box.pixmap().cacheKey(), before);
 }

@@ -1,6 +1,7 @@
 // The stock ledger: every move is all or nothing, and nothing goes below zero or leaves from the wrong place.
 #include "StockLedger.h"
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "ServiceError.h"
 
 namespace {
@@ -52,16 +53,6 @@ protected:
                        .toInt64());
     }
 
-    static int errorOf(const std::function<void()>& body)
-    {
-        try {
-            body();
-            return 0;
-        } catch (const ServiceError& e) {
-            return e.messageNumber();
-        }
-    }
-
     qint64 tool = 0, ana = 0, luis = 0;
 };
 
@@ -104,7 +95,7 @@ TEST_P(StockLedgerTest, RefusedMovesChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // As in every save: the ledger works inside the document's transaction, which a refusal rolls back.
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(errorNumber([&] {
                       Transaction tx(db());
                       c.move();
                       tx.commit();
@@ -124,18 +115,19 @@ TEST_P(StockLedgerTest, AUnitIsInExactlyOnePlace)
               Value(QStringLiteral("SN-001")));
     ledger.unitToEmployee(unit, ana);
     EXPECT_EQ(place(unit), StockLedger::WithEmployee);
-    EXPECT_EQ(errorOf([&] { ledger.unitToEmployee(unit, luis); }), 2201);          // already lent
-    EXPECT_EQ(errorOf([&] { ledger.unitOut(unit); }), 2201);                       // not in the store
-    EXPECT_EQ(errorOf([&] { ledger.unitToStoreFromEmployee(unit, luis); }), 2203); // held by Ana, not Luis
+    EXPECT_EQ(errorNumber([&] { ledger.unitToEmployee(unit, luis); }), 2201); // already lent
+    EXPECT_EQ(errorNumber([&] { ledger.unitOut(unit); }), 2201);              // not in the store
+    EXPECT_EQ(errorNumber([&] { ledger.unitToStoreFromEmployee(unit, luis); }),
+              2203); // held by Ana, not Luis
     ledger.unitToStoreFromEmployee(unit, ana);
     ledger.unitOut(unit);
     EXPECT_EQ(place(unit), StockLedger::Gone);
-    EXPECT_EQ(errorOf([&] { ledger.unitOut(unit); }), 2201);
+    EXPECT_EQ(errorNumber([&] { ledger.unitOut(unit); }), 2201);
     ledger.unitBackIn(unit);
-    EXPECT_EQ(errorOf([&] { ledger.unitBackIn(unit); }), 2206);
+    EXPECT_EQ(errorNumber([&] { ledger.unitBackIn(unit); }), 2206);
     EXPECT_EQ(place(unit), StockLedger::InStore);
     // The same serial twice for one tool is refused, whatever its case.
-    EXPECT_EQ(errorOf([&] { ledger.createUnit(tool, QStringLiteral("sn-001")); }), 2004);
+    EXPECT_EQ(errorNumber([&] { ledger.createUnit(tool, QStringLiteral("sn-001")); }), 2004);
 }
 
 TEST_P(StockLedgerTest, TwoWorkstationsRacingForTheLastUnitCannotBothWin)
@@ -150,7 +142,7 @@ TEST_P(StockLedgerTest, TwoWorkstationsRacingForTheLastUnitCannotBothWin)
         first.commit();
     }
     Transaction second(*other);
-    EXPECT_EQ(errorOf([&] { otherLedger.lendToEmployee(tool, luis, Decimal4::fromInt(1)); }), 2200);
+    EXPECT_EQ(errorNumber([&] { otherLedger.lendToEmployee(tool, luis, Decimal4::fromInt(1)); }), 2200);
     EXPECT_EQ(stock(), QStringLiteral("store=0 custody=1 ana=1 luis=0"));
 }
 

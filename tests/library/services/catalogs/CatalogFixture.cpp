@@ -34,13 +34,3 @@ RecordSet entryRecord(const QString& description, std::optional<qint64> tipo)
     record.update();
     return record;
 }
-
-int errorNumber(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ServiceError& e) {
-        return e.messageNumber();
-    }
-    return 0;
-}

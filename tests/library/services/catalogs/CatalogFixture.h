@@ -3,6 +3,7 @@
 // rows the tests need that other services own (tools), written directly.
 
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "RecordSet.h"
 
 #include <functional>
@@ -19,6 +20,3 @@ protected:
 
 // The record set a catalogue entry dialog hands over: one row with DESCRIPCION and, when given, TIPO.
 RecordSet entryRecord(const QString& description, std::optional<qint64> tipo = std::nullopt);
-
-// The message number of the ServiceError `action` throws; 0 when it throws nothing.
-int errorNumber(const std::function<void()>& action);

@@ -2,6 +2,7 @@
 // read-only with their own columns, the user's filter, the pick list, the reports a module offers.
 #include "clsCatalogoReportes.h"
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
 
@@ -43,16 +44,6 @@ protected:
              seleccion.isEmpty() ? Value() : Value(seleccion), Value(QStringLiteral("ID_UNIDADES")),
              Value(QStringLiteral("DESCRIPCION")), qint64(120), tabla, sentencia,
              tabla + QStringLiteral("Sub")});
-    }
-
-    static int errorOf(const std::function<void()>& action)
-    {
-        try {
-            action();
-        } catch (const ServiceError& e) {
-            return e.messageNumber();
-        }
-        return 0;
     }
 };
 
@@ -102,7 +93,7 @@ TEST_P(CatalogoReportesTest, StatementsThatTryToWriteAreRefusedAndChangeNothing)
     clsCatalogoReportes catalogo(db());
     for (const char* sql : statements) {
         SCOPED_TRACE(sql);
-        EXPECT_EQ(errorOf([&] { catalogo.EjecutaConsultaReporte(QString::fromUtf8(sql), {}, {}, {}); }),
+        EXPECT_EQ(errorNumber([&] { catalogo.EjecutaConsultaReporte(QString::fromUtf8(sql), {}, {}, {}); }),
                   2510);
         EXPECT_EQ(units(), 3);
     }
@@ -151,7 +142,7 @@ TEST_P(CatalogoReportesTest, PickListHasTheValueColumnFirstAndRefusesOddNames)
     EXPECT_EQ(pick.columns()[0].name.toUpper(), QStringLiteral("ID_UNIDADES"));
     EXPECT_EQ(dump(pick, {QStringLiteral("DESCRIPCION")}), "Caja | Juego | Metro");
     for (const char* bad : {"Medidas; DROP TABLE Medidas", "Medidas m", "1x"})
-        EXPECT_EQ(errorOf([&] {
+        EXPECT_EQ(errorNumber([&] {
                       catalogo.ObtenTablaSeleccion(QString::fromUtf8(bad), QStringLiteral("ID_UNIDADES"), {});
                   }),
                   2511)

@@ -35,9 +35,9 @@ TEST_P(CatalogRaceTest, SameKeyInAnotherCaseFromTwoWorkstations)
         employees->AgregaEmpleado(employeeRecord(nameUpper));
         int toolError = -1, employeeError = -1;
         std::thread other([&] {
-            toolError = errorOf(
+            toolError = errorNumber(
                 [&] { secondTools.AgregaHerramienta(toolRecord(lower, QStringLiteral("Segunda"), 0)); });
-            employeeError = errorOf([&] { secondEmployees.AgregaEmpleado(employeeRecord(nameLower)); });
+            employeeError = errorNumber([&] { secondEmployees.AgregaEmpleado(employeeRecord(nameLower)); });
         });
         QThread::msleep(150); // let the second one reach the index and wait there
         if (race.firstCommits)

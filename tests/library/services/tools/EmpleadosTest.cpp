@@ -47,19 +47,19 @@ TEST_P(EmpleadosTest, AddAndChangeRefuseWhatTheCatalogueCannotHold)
         {QString(256, u'x'), 2103},
     };
     for (const auto& [name, message] : adds)
-        EXPECT_EQ(errorOf([&] { employees->AgregaEmpleado(employeeRecord(name)); }), message)
+        EXPECT_EQ(errorNumber([&] { employees->AgregaEmpleado(employeeRecord(name)); }), message)
             << name.toStdString();
     // Accents count: "Jose Nunez" is another name.
     EXPECT_GT(employees->AgregaEmpleado(employeeRecord(QStringLiteral("Jose Nunez"))), 0);
     RecordSet tooLong = employeeRecord(QStringLiteral("Luis"));
     set(tooLong, QStringLiteral("CORREO_ELECTRONICO"), QString(256, u'a'));
-    EXPECT_EQ(errorOf([&] { employees->AgregaEmpleado(tooLong); }), 2103);
+    EXPECT_EQ(errorNumber([&] { employees->AgregaEmpleado(tooLong); }), 2103);
 
-    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA")), jose); }),
+    EXPECT_EQ(errorNumber([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA")), jose); }),
               2101);
-    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Pedro")), 999); }),
+    EXPECT_EQ(errorNumber([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Pedro")), 999); }),
               2105);
-    EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(employeeRecord(QString()), jose); }), 2102);
+    EXPECT_EQ(errorNumber([&] { employees->ModificaEmpleado(employeeRecord(QString()), jose); }), 2102);
     // Changing only the case of one's own name is a change like any other.
     employees->ModificaEmpleado(employeeRecord(QStringLiteral("ANA"), QStringLiteral("Almacén")), ana);
     // A record with some fields changes only those.
@@ -95,7 +95,7 @@ TEST_P(EmpleadosTest, NamesWithQuotesPercentDashesAndSemicolonsAreOnlyText)
         EXPECT_EQ(employees->ObtenEmpleados(QString::fromUtf8(filter)).recordCount(), rows) << filter;
     for (const char* hostile :
          {"NOMBRE = 'x'; DELETE FROM CatHerrEmpleados", "NOMBRE = 'x' --", "SALARIO > 0"})
-        EXPECT_NE(errorOf([&] { employees->ExisteNombreEmpleado(QString::fromUtf8(hostile)); }), 0)
+        EXPECT_NE(errorNumber([&] { employees->ExisteNombreEmpleado(QString::fromUtf8(hostile)); }), 0)
             << hostile;
     EXPECT_EQ(count(QStringLiteral("CatHerrEmpleados")), names.size());
 }

@@ -117,8 +117,9 @@ TEST_P(HerramientasSeriesTest, SerialNumbersFollowTheEditorsFlags)
             set(record, QStringLiteral("ELIMINA_SERIES"), bool(c.flags & Elimina));
             set(record, QStringLiteral("SE_INICIALIZA_SERIES"), bool(c.flags & Inicializa));
         }
-        EXPECT_EQ(errorOf([&] { tools->ModificaHerramienta(record, tool, c.noRows ? nullptr : &series); }),
-                  c.message);
+        EXPECT_EQ(
+            errorNumber([&] { tools->ModificaHerramienta(record, tool, c.noRows ? nullptr : &series); }),
+            c.message);
         EXPECT_EQ(units(tool), c.units);
         // A refused change leaves the tool as it was; an accepted one writes it whole.
         const RecordSet after = tools->ObtenHerramienta(tool);

@@ -70,8 +70,8 @@ TEST_P(HerramientasTest, ListsDeclareTheSameColumnsOnEveryBackEnd)
     };
     for (const auto& [set, expected] : cases)
         EXPECT_EQ(columnsOf(set), expected);
-    EXPECT_EQ(errorOf([&] { tools->ObtenHerramientas(QString(), 2); }), 2117);
-    EXPECT_EQ(errorOf([&] { tools->ObtenHerramientasExistencia(-1); }), 2117);
+    EXPECT_EQ(errorNumber([&] { tools->ObtenHerramientas(QString(), 2); }), 2117);
+    EXPECT_EQ(errorNumber([&] { tools->ObtenHerramientasExistencia(-1); }), 2117);
 }
 
 TEST_P(HerramientasTest, ListsComeInFoldedKeyOrder)
@@ -117,16 +117,17 @@ TEST_P(HerramientasTest, AddRefusesWhatTheCatalogueCannotHold)
     for (const Case& c : cases) {
         RecordSet record = toolRecord(QStringLiteral("T-NEW"), QStringLiteral("Nueva"), pieza);
         c.change(record);
-        EXPECT_EQ(errorOf([&] { tools->AgregaHerramienta(record); }), c.message) << c.name;
+        EXPECT_EQ(errorNumber([&] { tools->AgregaHerramienta(record); }), c.message) << c.name;
     }
     EXPECT_EQ(count(QStringLiteral("CatHerramientas")), 2);
     // The longest texts the columns hold are taken, counted in characters.
     RecordSet longest = toolRecord(QString(255, u'ñ'), QString(255, u'é'), pieza);
     set(longest, QStringLiteral("LOCALIZACION"), QString(50, u'á'));
     EXPECT_GT(tools->AgregaHerramienta(longest), 0);
-    EXPECT_EQ(
-        errorOf([&] { tools->AgregaHerramienta(RecordSet(toolRecord(QString(), QString(), 0).columns())); }),
-        2115);
+    EXPECT_EQ(errorNumber([&] {
+                  tools->AgregaHerramienta(RecordSet(toolRecord(QString(), QString(), 0).columns()));
+              }),
+              2115);
 }
 
 TEST_P(HerramientasTest, FilterNamesTheListFieldsAndTheTableFieldsOfTheFilterBuilder)
@@ -167,7 +168,7 @@ TEST_P(HerramientasTest, FilterNamesTheListFieldsAndTheTableFieldsOfTheFilterBui
         EXPECT_EQ(got.join(u' ').toStdString(), keys) << filter;
     }
     for (const char* bad : {"PRECIO_VENTA > 0", "CatEmpleados.NOMBRE = 'x'", "CLAVE_HERRAMIENTA = "})
-        EXPECT_NE(errorOf([&] { tools->ObtenHerramientas(QString::fromUtf8(bad)); }), 0) << bad;
+        EXPECT_NE(errorNumber([&] { tools->ObtenHerramientas(QString::fromUtf8(bad)); }), 0) << bad;
 }
 
 TEST_P(HerramientasTest, KeysWithQuotesPercentDashesAndSemicolonsAreOnlyText)
@@ -197,7 +198,8 @@ TEST_P(HerramientasTest, KeysWithQuotesPercentDashesAndSemicolonsAreOnlyText)
     // Text that would be SQL is refused by the parser, never run.
     for (const char* hostile : {"CLAVE_HERRAMIENTA = 'x'; DELETE FROM CatHerramientas", "1 = 1 --",
                                 "CLAVE_HERRAMIENTA = 'x' OR 1=1; DROP TABLE CatHerramientas"})
-        EXPECT_NE(errorOf([&] { tools->ExisteClaveHerramienta(QString::fromUtf8(hostile)); }), 0) << hostile;
+        EXPECT_NE(errorNumber([&] { tools->ExisteClaveHerramienta(QString::fromUtf8(hostile)); }), 0)
+            << hostile;
     EXPECT_EQ(count(QStringLiteral("CatHerramientas")), keys.size());
     EXPECT_FALSE(tools->ExisteClaveHerramienta(QStringLiteral("CLAVE_HERRAMIENTA = 'T-999'")));
 }
@@ -231,17 +233,17 @@ TEST_P(HerramientasTest, ChangeWritesTheRecordAndKeepsWhatItDoesNotCarry)
                                            QStringLiteral("LOCALIZACION")}),
         "t-001 Broca 1/4 Cajón 7");
 
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   tools->ModificaHerramienta(toolRecord(QStringLiteral("T-001"), QStringLiteral("X"), pieza),
                                              other);
               }),
               2100);
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral("X"), pieza),
                                              999);
               }),
               2104);
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   tools->ModificaHerramienta(toolRecord(QStringLiteral("T-003"), QStringLiteral(" "), pieza),
                                              id);
               }),
@@ -305,8 +307,8 @@ TEST_P(HerramientasTest, PriceChangeAndStockDropDown)
                           ColumnType::Decimal),
               Value(Decimal4::fromRaw(1234567)));
     tools->CambiaPrecio(a, Decimal4());
-    EXPECT_EQ(errorOf([&] { tools->CambiaPrecio(a, Decimal4::fromRaw(-1)); }), 2108);
-    EXPECT_EQ(errorOf([&] { tools->CambiaPrecio(999, Decimal4::fromInt(1)); }), 2104);
+    EXPECT_EQ(errorNumber([&] { tools->CambiaPrecio(a, Decimal4::fromRaw(-1)); }), 2108);
+    EXPECT_EQ(errorNumber([&] { tools->CambiaPrecio(999, Decimal4::fromInt(1)); }), 2104);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT PRECIO FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"), {a},
                           ColumnType::Decimal),
               Value(Decimal4()));

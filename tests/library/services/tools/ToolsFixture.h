@@ -4,6 +4,7 @@
 // leave it (a movement line, a custody line, holdings, units), written straight into the tables.
 
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "RecordSet.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
@@ -54,15 +55,3 @@ protected:
     std::unique_ptr<clsSrvHerramientas> tools;
     std::unique_ptr<clsSrvEmpleados> employees;
 };
-
-// The message number of the ServiceError that `work` throws: -1 for one with a plain text, 0 when it
-// throws none.
-template <typename F> int errorOf(F&& work)
-{
-    try {
-        work();
-    } catch (const ServiceError& e) {
-        return e.messageNumber() ? e.messageNumber() : -1;
-    }
-    return 0;
-}

@@ -7,13 +7,3 @@ void UsuariosTest::SetUp()
     migrate();
     usuarios = std::make_unique<clsSrvUsuarios>(db(), clave);
 }
-
-int messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ServiceError& e) {
-        return e.messageNumber() ? e.messageNumber() : -1;
-    }
-    return 0;
-}

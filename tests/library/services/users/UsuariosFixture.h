@@ -3,6 +3,7 @@
 // service whose hashes use the smallest Argon2id cost, so a test may add many users quickly.
 
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
 #include "clsSrvUsuarios.h"
@@ -21,6 +22,3 @@ protected:
         std::make_shared<const UsuariosClave>(UsuariosClave::costoMinimo());
     std::unique_ptr<clsSrvUsuarios> usuarios;
 };
-
-// The message number `action` throws, or 0 when it throws nothing.
-int messageOf(const std::function<void()>& action);

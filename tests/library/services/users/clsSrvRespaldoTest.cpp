@@ -123,8 +123,8 @@ TEST_P(RespaldoTest, AFolderThatCannotBeMadeFailsClearly)
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(messageOf([&] { servicio(blocker + QStringLiteral("/respaldos")).Respalda(); }), 2185);
-    EXPECT_EQ(messageOf([&] { servicio(QString()).Respalda(); }), 2185);
+    EXPECT_EQ(errorNumber([&] { servicio(blocker + QStringLiteral("/respaldos")).Respalda(); }), 2185);
+    EXPECT_EQ(errorNumber([&] { servicio(QString()).Respalda(); }), 2185);
 }
 
 TEST_P(RespaldoTest, AnEncryptedFileGivesACopyClosedWithTheSameKey)
@@ -144,7 +144,7 @@ TEST_P(RespaldoTest, AnEncryptedFileGivesACopyClosedWithTheSameKey)
     EXPECT_FALSE(readAll(copy).startsWith("SQLite format 3")) << "the copy must not be plain";
 
     for (const QString& wrong : {QString(), QStringLiteral("clave 'ñandú' 1")})
-        EXPECT_EQ(messageOf([&] { SqliteDatabase::open(copy, wrong); }), 2001) << wrong.toStdString();
+        EXPECT_EQ(errorNumber([&] { SqliteDatabase::open(copy, wrong); }), 2001) << wrong.toStdString();
     auto reopened = SqliteDatabase::open(copy, password);
     EXPECT_EQ(dump(clsSrvUsuarios(*reopened, clave).ObtenUsuarios(), {QStringLiteral("NOMBRE")}), "Ñandú");
 }
@@ -211,7 +211,7 @@ TEST_F(DumpProgramTest, MissingOrFailingProgramIsReportedAndLeavesNoFile)
     for (const auto& c : cases) {
         clsSrvRespaldo respaldo(*db, info, carpeta());
         respaldo.DefineProgramaDump(c.program);
-        EXPECT_EQ(messageOf([&] { respaldo.Respalda(); }), c.message) << c.label;
+        EXPECT_EQ(errorNumber([&] { respaldo.Respalda(); }), c.message) << c.label;
         EXPECT_EQ(filesIn(carpeta()), QStringList()) << c.label;
     }
 }

@@ -135,13 +135,13 @@ TEST_P(PermisosTest, BadRowsAndOwnersAreRefusedAndNothingChanges)
          2008},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(messageOf([&] { usuarios->GuardaPermisos(c.modo, c.dueno, c.rows); }), c.message)
+        EXPECT_EQ(errorNumber([&] { usuarios->GuardaPermisos(c.modo, c.dueno, c.rows); }), c.message)
             << c.label;
         EXPECT_EQ(dump(usuarios->ObtenPermisos(clsSrvUsuarios::PorUsuario, beto)),
                   "1 1 true false false false false")
             << c.label;
     }
-    EXPECT_EQ(messageOf([&] { usuarios->ObtenPermisos(3, beto); }), 2172);
+    EXPECT_EQ(errorNumber([&] { usuarios->ObtenPermisos(3, beto); }), 2172);
 }
 
 TEST_P(PermisosTest, RemovingAUserRemovesItsRights)

@@ -72,7 +72,7 @@ TEST_P(UsuariosServiceTest, NamesAndPasswordsAreChecked)
         {"blank password is a password", QStringLiteral("Dora"), QStringLiteral(" "), 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(c.nombre, c.clave, false); }), c.message)
+        EXPECT_EQ(errorNumber([&] { usuarios->AgregaUsuario(c.nombre, c.clave, false); }), c.message)
             << c.label;
     }
     EXPECT_EQ(count(QStringLiteral("Usuarios")), 3);
@@ -84,16 +84,16 @@ TEST_P(UsuariosServiceTest, NamesAreStoredTrimmedAndUniqueWithoutRegardToCase)
     const qint64 beto = usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false);
     EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE")}), "Beto | Ñandú Pérez");
 
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   usuarios->AgregaUsuario(QStringLiteral("ÑANDÚ PÉREZ"), QStringLiteral("x"), false);
               }),
               2165);
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   usuarios->ModificaUsuario(beto, QStringLiteral("ñandú pérez"), false, std::nullopt);
               }),
               2165);
     // Accents count: "Nandu Perez" is another name.
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   usuarios->AgregaUsuario(QStringLiteral("Nandu Perez"), QStringLiteral("x"), false);
               }),
               0);
@@ -103,8 +103,8 @@ TEST_P(UsuariosServiceTest, NamesAreStoredTrimmedAndUniqueWithoutRegardToCase)
               "Beto | Nandu Perez | ÑANDÚ PÉREZ");
 
     usuarios->AgregaGrupo(QStringLiteral("Almacén"), false);
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaGrupo(QStringLiteral("ALMACÉN"), true); }), 2166);
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaGrupo(QStringLiteral("administradores"), true); }), 2166);
+    EXPECT_EQ(errorNumber([&] { usuarios->AgregaGrupo(QStringLiteral("ALMACÉN"), true); }), 2166);
+    EXPECT_EQ(errorNumber([&] { usuarios->AgregaGrupo(QStringLiteral("administradores"), true); }), 2166);
 }
 
 TEST_P(UsuariosServiceTest, TwoWorkstationsAddingTheSameNameOneWins)
@@ -115,7 +115,7 @@ TEST_P(UsuariosServiceTest, TwoWorkstationsAddingTheSameNameOneWins)
     auto add = [&](Database* connection, const QString& name, int* message) {
         clsSrvUsuarios service(*connection, clave);
         start.arrive_and_wait();
-        *message = messageOf([&] { service.AgregaUsuario(name, QStringLiteral("x"), true); });
+        *message = errorNumber([&] { service.AgregaUsuario(name, QStringLiteral("x"), true); });
     };
     std::thread a(add, first.get(), QStringLiteral("Ñandú"), &messages[0]);
     std::thread b(add, second.get(), QStringLiteral("ÑANDÚ"), &messages[1]);
@@ -129,8 +129,9 @@ TEST_P(UsuariosServiceTest, TwoWorkstationsAddingTheSameNameOneWins)
 TEST_P(UsuariosServiceTest, AnAdministratorAlwaysRemainsOnceThereAreUsers)
 {
     // The first user must be an administrator, by flag or by group.
-    EXPECT_EQ(messageOf([&] { usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false); }),
-              2171);
+    EXPECT_EQ(
+        errorNumber([&] { usuarios->AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("x"), false); }),
+        2171);
     EXPECT_EQ(count(QStringLiteral("Usuarios")), 0);
     const qint64 ana =
         usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("x"), false, GrupoAdministradores);
@@ -148,7 +149,7 @@ TEST_P(UsuariosServiceTest, AnAdministratorAlwaysRemainsOnceThereAreUsers)
         {"last administrator deleted", [&] { usuarios->EliminaUsuario(ana); }},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(messageOf(c.change), 2171) << c.label;
+        EXPECT_EQ(errorNumber(c.change), 2171) << c.label;
     EXPECT_EQ(dump(usuarios->ObtenUsuarios(), {QStringLiteral("NOMBRE"), QStringLiteral("ES_ADMINISTRADOR")}),
               "Ana true | Beto false");
 
@@ -203,11 +204,11 @@ TEST_P(UsuariosServiceTest, AGroupWithMembersIsKeptAndAnEmptyOneGoesWithItsRight
 
     usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, std::nullopt);
     EXPECT_TRUE(usuarios->EliminaGrupo(almacen));
-    EXPECT_EQ(messageOf([&] { usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, almacen); }),
+    EXPECT_EQ(errorNumber([&] { usuarios->ModificaUsuario(beto, QStringLiteral("Beto"), false, almacen); }),
               2170);
-    EXPECT_EQ(messageOf([&] { usuarios->ModificaGrupo(almacen, QStringLiteral("Otro"), false); }), 2170);
+    EXPECT_EQ(errorNumber([&] { usuarios->ModificaGrupo(almacen, QStringLiteral("Otro"), false); }), 2170);
     EXPECT_EQ(
-        messageOf([&] { usuarios->ModificaUsuario(9999, QStringLiteral("Nadie"), false, std::nullopt); }),
+        errorNumber([&] { usuarios->ModificaUsuario(9999, QStringLiteral("Nadie"), false, std::nullopt); }),
         2169);
 }
 
@@ -221,8 +222,8 @@ TEST_P(UsuariosServiceTest, ChangingThePasswordReplacesTheHash)
     EXPECT_TRUE(clave->verifica(after, QStringLiteral("nueva")));
     EXPECT_NE(before, after);
 
-    EXPECT_EQ(messageOf([&] { usuarios->CambiaClave(ana, QString()); }), 2168);
-    EXPECT_EQ(messageOf([&] { usuarios->CambiaClave(9999, QStringLiteral("x")); }), 2169);
+    EXPECT_EQ(errorNumber([&] { usuarios->CambiaClave(ana, QString()); }), 2168);
+    EXPECT_EQ(errorNumber([&] { usuarios->CambiaClave(9999, QStringLiteral("x")); }), 2169);
     EXPECT_EQ(storedHash(ana).toLatin1(), after);
 }
 

@@ -21,29 +21,19 @@ protected:
         entrada(QStringLiteral("S"), 3, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     }
 
-    // Runs `operacion` over a database failing statement 1, 2, … until one run refuses nothing.
-    // Returns the number of statements of that run.
+    // Runs `operacion` over a database failing statement 1, 2, … until one run refuses nothing; the stock
+    // check agrees with what that run left. Returns the number of statements of that run.
     int todoONada(const char* nombre, const std::function<void(clsSrvResguardos&)>& operacion)
     {
         SCOPED_TRACE(nombre);
-        const std::string antes = stock().huella() + documentos();
-        for (int n = 1;; ++n) {
-            FailingDatabase falla(db(), n);
-            clsSrvResguardos servicio(falla);
-            const int error = errorDe([&] { operacion(servicio); });
-            if (!falla.failed()) {
-                EXPECT_EQ(error, 0);
-                EXPECT_NE(stock().huella() + documentos(), antes);
-                EXPECT_EQ(verifica(), "");
-                return n - 1;
-            }
-            EXPECT_EQ(error, 2000) << "statement " << n;
-            EXPECT_EQ(stock().huella() + documentos(), antes) << "statement " << n;
-            if (n > 500) {
-                ADD_FAILURE() << "no end";
-                return n;
-            }
-        }
+        const int statements = refuseEachStatementInTurn(
+            db(), [&] { return stock().huella() + documentos(); },
+            [&](Database& falla) {
+                clsSrvResguardos servicio(falla);
+                operacion(servicio);
+            });
+        EXPECT_EQ(verifica(), "");
+        return statements;
     }
 };
 

@@ -43,7 +43,7 @@ protected:
         Transaction abierta(*otra);
         primero(*otroServicio);
         int error = -1;
-        std::thread estaEstacion([&] { error = errorDe(segundo); });
+        std::thread estaEstacion([&] { error = errorNumber(segundo); });
         // Give the second save time to reach the rows the first holds; the outcome is the same if it
         // only gets there after the commit.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -317,13 +317,3 @@ qint64 CustodyTest::filas(const QString& tabla)
 {
     return db().scalar(QStringLiteral("SELECT count(*) FROM ") + tabla, {}, ColumnType::Integer).toInt64();
 }
-
-int CustodyTest::errorDe(const std::function<void()>& body)
-{
-    try {
-        body();
-        return 0;
-    } catch (const ServiceError& e) {
-        return e.messageNumber() ? e.messageNumber() : -1;
-    }
-}

@@ -9,6 +9,7 @@
 
 #include "BackendTest.h"
 #include "Decimal4.h"
+#include "ErrorCapture.h"
 #include "RecordSet.h"
 #include "RecordSetDump.h"
 #include "StockFixture.h"
@@ -82,8 +83,6 @@ protected:
 
     // Rows of a table (count(*)).
     qint64 filas(const QString& tabla);
-    // The message number `body` throws (0 when it throws nothing).
-    static int errorDe(const std::function<void()>& body);
 
     qint64 idHerramienta(const QString& clave);
     qint64 idEmpleado(const QString& nombre);

@@ -56,10 +56,11 @@ TEST_P(CustodyQueriesTest, ListsShowStandingDocumentsOfEachKindAndObeyTheFilter)
         EXPECT_EQ(dump(srv().ObtenListaResguardos(c.tipo, QString::fromLatin1(c.filtro)), campos),
                   c.esperado);
     }
-    EXPECT_EQ(errorDe([&] { srv().ObtenListaResguardos(3, {}); }), 2250);
-    EXPECT_NE(errorDe([&] { srv().ObtenListaResguardos(1, QStringLiteral("PRECIO > 0")); }), 0);
+    EXPECT_EQ(errorNumber([&] { srv().ObtenListaResguardos(3, {}); }), 2250);
+    EXPECT_NE(errorNumber([&] { srv().ObtenListaResguardos(1, QStringLiteral("PRECIO > 0")); }), 0);
     EXPECT_NE(
-        errorDe([&] { srv().ObtenListaResguardos(1, QStringLiteral("EMPLEADO = 'x' OR 1 = 1; DROP")); }), 0);
+        errorNumber([&] { srv().ObtenListaResguardos(1, QStringLiteral("EMPLEADO = 'x' OR 1 = 1; DROP")); }),
+        0);
 }
 
 TEST_P(CustodyQueriesTest, PendingShowsEachHeldUnitAndEachLineBalance)

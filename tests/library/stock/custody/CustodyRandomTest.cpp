@@ -161,7 +161,7 @@ TEST_P(CustodyRandomTest, StockStaysRightThroughThousandsOfMixedOperations)
 
         SCOPED_TRACE("operation " + std::to_string(i) + ": " + tipo);
         const std::string antes = stock().huella() + documentos();
-        const int error = errorDe(operacion);
+        const int error = errorNumber(operacion);
         if (error == 0) {
             ++hechas[tipo];
         } else {

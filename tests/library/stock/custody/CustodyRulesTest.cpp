@@ -26,7 +26,7 @@ protected:
     {
         SCOPED_TRACE(name);
         const std::string before = stock().huella() + documentos();
-        EXPECT_EQ(errorDe(save), message);
+        EXPECT_EQ(errorNumber(save), message);
         EXPECT_EQ(stock().huella() + documentos(), before);
         EXPECT_EQ(verifica(), "");
     }

@@ -132,7 +132,7 @@ TEST_P(CustodyScenarioTest, EveryStepLeavesStockUnitsAndStatusesRight)
     for (const Paso& paso : pasos) {
         SCOPED_TRACE(paso.nombre);
         const std::string antes = estado();
-        EXPECT_EQ(errorDe(paso.accion), paso.error);
+        EXPECT_EQ(errorNumber(paso.accion), paso.error);
         EXPECT_EQ(estado(), paso.esperado ? std::string(paso.esperado) : antes);
         EXPECT_EQ(verifica(), "");
     }

@@ -64,7 +64,7 @@ TEST_P(StockQueriesTest, GeneralStockIsValuedAtUnitCostAndTotalled)
         EXPECT_EQ(dump(r.existencias, campos), c.filas);
         EXPECT_EQ(r.montoTotal.toPlainString(), QString::fromLatin1(c.total));
     }
-    EXPECT_NE(errorDe([&] { existencias.ObtenExistencias(QStringLiteral("UBICACION = 'Ana'")); }), 0);
+    EXPECT_NE(errorNumber([&] { existencias.ObtenExistencias(QStringLiteral("UBICACION = 'Ana'")); }), 0);
 }
 
 TEST_P(StockQueriesTest, StockByEmployeeNamesTheEmployeeAndValuesWhatEachHolds)

@@ -100,13 +100,3 @@ qint64 DocumentoMovimiento::guarda()
     const qint64 id = m_servicio.GuardaMovimiento(master, detalle, series);
     return id;
 }
-
-int errorDe(const std::function<void()>& llamada)
-{
-    try {
-        llamada();
-        return 0;
-    } catch (const ServiceError& e) {
-        return e.messageNumber() ? e.messageNumber() : -1;
-    }
-}

@@ -4,6 +4,7 @@
 //
 //   DocumentoMovimiento(mov, Salida).linea(t, "2").elige(s, {"A-1"}).guarda();
 
+#include "ErrorCapture.h"
 #include "RecordSet.h"
 #include "clsSrvMovimientos.h"
 
@@ -42,6 +43,3 @@ private:
     clsSrvMovimientos& m_servicio;
     int m_partidas = 0;
 };
-
-// The message number a call throws, or 0 when it succeeds.
-int errorDe(const std::function<void()>& llamada);

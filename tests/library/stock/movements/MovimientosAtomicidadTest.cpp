@@ -15,31 +15,20 @@ protected:
     // Returns how many statements the successful save ran.
     int refusesEveryStatement(const std::function<void(DocumentoMovimiento&)>& arma, int tipo)
     {
-        const std::string antes = fx->huella();
-        for (int n = 1; n < 500; ++n) {
-            SCOPED_TRACE("statement " + std::to_string(n));
-            FailingDatabase falla(db(), n);
-            clsSrvMovimientos servicio(falla);
-            DocumentoMovimiento doc(*mov,
-                                    tipo); // built over the real database: only the save goes through `falla`
-            arma(doc);
-            doc.detalle.addNew();
-            doc.detalle.setValue(u"PARTIDA", QStringLiteral("*"));
-            doc.detalle.update();
-            const int error =
-                errorDe([&] { servicio.GuardaMovimiento(doc.master, doc.detalle, doc.series); });
-            if (!falla.failed()) {
-                EXPECT_EQ(error, 0);
-                EXPECT_NE(fx->huella(), antes);
-                EXPECT_EQ(VerificadorExistencias(db()).VerificaExistencias(), QStringList());
-                return falla.statements();
-            }
-            EXPECT_EQ(error, 2000);
-            EXPECT_EQ(fx->huella(), antes);
-            EXPECT_EQ(db().transactionDepth(), 0);
-        }
-        ADD_FAILURE() << "the save never succeeded";
-        return 0;
+        const int statements = refuseEachStatementInTurn(
+            db(), [&] { return fx->huella(); },
+            [&](Database& falla) {
+                clsSrvMovimientos servicio(falla);
+                DocumentoMovimiento doc(
+                    *mov, tipo); // built over the real database: only the save goes through `falla`
+                arma(doc);
+                doc.detalle.addNew();
+                doc.detalle.setValue(u"PARTIDA", QStringLiteral("*"));
+                doc.detalle.update();
+                servicio.GuardaMovimiento(doc.master, doc.detalle, doc.series);
+            });
+        EXPECT_EQ(VerificadorExistencias(db()).VerificaExistencias(), QStringList());
+        return statements;
     }
 };
 
@@ -97,7 +86,7 @@ TEST_P(MovimientosAtomicidadTest, ASaveInsideTheCallersTransactionIsKeptOrDroppe
     EXPECT_EQ(fx->unidades(), "A-1=store A-2=gone");
     // Outside any transaction the inner form refuses to write a partial document.
     EXPECT_EQ(
-        errorDe([&] { MovimientosGuardado(db()).guarda(salida.master, salida.detalle, salida.series); }),
+        errorNumber([&] { MovimientosGuardado(db()).guarda(salida.master, salida.detalle, salida.series); }),
         2000);
 }
 

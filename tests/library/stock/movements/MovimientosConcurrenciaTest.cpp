@@ -24,7 +24,7 @@ protected:
     int salidaDeA1(Database& estacion)
     {
         clsSrvMovimientos servicio(estacion);
-        return errorDe([&] {
+        return errorNumber([&] {
             DocumentoMovimiento(servicio, Salida).linea(s1, "1").elige(s1, {QStringLiteral("A-1")}).guarda();
         });
     }

@@ -364,7 +364,7 @@ TEST_P(MovimientosEscenariosTest, EachScenarioLeavesTheStockItShould)
         }
         if (e.rechazado) {
             const std::string antes = fx->huella();
-            EXPECT_EQ(errorDe(e.rechazado), e.error);
+            EXPECT_EQ(errorNumber(e.rechazado), e.error);
             EXPECT_EQ(fx->huella(), antes);
         }
         EXPECT_EQ(fx->existencias(), e.existencias);

@@ -59,8 +59,8 @@ TEST_P(MovimientosLecturaTest, ListsFilterByTypeAndByTheFieldsTheScreensName)
                    QStringLiteral("MONTO"), QStringLiteral("ID_CONCEPTO"), QStringLiteral("OBSERVACION")}),
         "2024-03-01 Compra Factura 7 50 2 NULL");
 
-    EXPECT_EQ(errorDe([&] { mov->ObtenMovimientos(QStringLiteral("NO_EXISTE = 1"), Entrada); }), -1);
-    EXPECT_EQ(errorDe([&] { mov->ObtenMovimientos({}, 0); }), 2210);
+    EXPECT_EQ(errorNumber([&] { mov->ObtenMovimientos(QStringLiteral("NO_EXISTE = 1"), Entrada); }), -1);
+    EXPECT_EQ(errorNumber([&] { mov->ObtenMovimientos({}, 0); }), 2210);
 }
 
 TEST_P(MovimientosLecturaTest, LinesAreNumberedInTheOrderReceivedWithoutTheBlankLine)
@@ -148,7 +148,7 @@ TEST_P(MovimientosLecturaTest, CancellingAnExitPutsItsStockAndUnitsBack)
     };
     for (const Caso c : {Caso{salida, 2227}, Caso{entrada, 2228}, Caso{987654, 2226}}) {
         Transaction otra(db());
-        EXPECT_EQ(errorDe([&] { clsSrvMovimientos::cancelaSalidaEn(otra, c.documento); }), c.error);
+        EXPECT_EQ(errorNumber([&] { clsSrvMovimientos::cancelaSalidaEn(otra, c.documento); }), c.error);
     }
 }
 
@@ -173,8 +173,8 @@ TEST_P(MovimientosLecturaTest, UnitsAreReadByToolPlaceLineAndEmployee)
                    {QStringLiteral("SERIE_DESC"), QStringLiteral("PARTIDA"), QStringLiteral("SELECCION"),
                     QStringLiteral("ID_HERRAMIENTA")}),
               "A-1 1 false " + std::to_string(s1));
-    EXPECT_EQ(errorDe([&] { mov->ObtenSeriesDisponibles(s1, 1); }), 2229);
-    EXPECT_EQ(errorDe([&] { mov->ObtenSeriesHerramienta(s1, QStringLiteral("PRECIO = 1")); }), -1);
+    EXPECT_EQ(errorNumber([&] { mov->ObtenSeriesDisponibles(s1, 1); }), 2229);
+    EXPECT_EQ(errorNumber([&] { mov->ObtenSeriesHerramienta(s1, QStringLiteral("PRECIO = 1")); }), -1);
 }
 
 TEST_P(MovimientosLecturaTest, TheToolEditorGetsOneRowPerUnitOfStockInStore)
