@@ -65,8 +65,9 @@ bool modPrincipal::Acceso(bool primeraVez)
         }
         QStringList names;
         RecordSet list = users;
-        for (list.moveFirst(); !list.isEof(); list.moveNext())
-            names << list.value(u"NOMBRE").toString();
+        for (list.moveFirst(); !list.isEof(); list.moveNext()) {
+            if (!list.value(u"DESHABILITADO").toBool()) names << list.value(u"NOMBRE").toString();
+        }
         clsAccesoUsuario access(db, m_clave);
         frmAccesoUsuario dialog(
             *m_messages, m_ui, names, m_messages->text(TxtTituloAcceso, MainSection), 2,

@@ -42,7 +42,7 @@ std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const Q
                 "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END, "
                 "u.ID_GRUPO_USUARIO "
                 "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
-                "WHERE tc_fold(u.NOMBRE) = tc_fold(?)"),
+                "WHERE tc_fold(u.NOMBRE) = tc_fold(?) AND u.DESHABILITADO = 0"),
             {nombre.trimmed()}, AccesoColumns, [&](const Value* v) {
                 Usuario user;
                 user.idUsuario = v[0].toInt64();

@@ -1,7 +1,8 @@
 #pragma once
 // clsAccesoUsuario: the log-in check behind the log-in dialog.
 //
-// A user logs in with the name (matched without regard to case) and the password. The answer gives what
+// A user logs in with the name (matched without regard to case) and the password; a disabled user is
+// refused as an unknown name is. The answer gives what
 // start-up keeps of the user: id, name as stored, administrator flag (the user's own or the group's) and
 // group. Nothing says whether the name or the password was wrong, and both take the same time: an
 // unknown name is checked against a hash of the same cost that no password matches (UsuariosClave), so

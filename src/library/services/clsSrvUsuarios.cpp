@@ -15,6 +15,7 @@ const QList<Column> UsuariosColumns = {
     {QStringLiteral("ID_GRUPO_USUARIO"), ColumnType::Integer, 0},
     {QStringLiteral("GRUPO"), ColumnType::Text, LargoNombre},
     {QStringLiteral("ES_ADMINISTRADOR"), ColumnType::Boolean, 0},
+    {QStringLiteral("DESHABILITADO"), ColumnType::Boolean, 0},
 };
 
 const QList<Column> GruposColumns = {
@@ -81,7 +82,7 @@ RecordSet clsSrvUsuarios::ObtenUsuarios()
     RecordSet users = m_db.query(
         QStringLiteral(
             "SELECT u.ID_USUARIO, u.NOMBRE, u.ADMINISTRADOR, u.ID_GRUPO_USUARIO, g.DESCRIPCION, "
-            "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END "
+            "CASE WHEN u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0 THEN -1 ELSE 0 END, u.DESHABILITADO "
             "FROM Usuarios u LEFT JOIN GruposUsuarios g ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
             "ORDER BY tc_fold(u.NOMBRE), u.ID_USUARIO"),
         {}, UsuariosColumns);
@@ -328,9 +329,10 @@ void clsSrvUsuarios::exigeAdministrador()
         m_db.scalar(QStringLiteral("SELECT count(*) FROM Usuarios"), {}, ColumnType::Integer).toInt64();
     if (users == 0) return;
     const qint64 administrators =
-        m_db.scalar(QStringLiteral("SELECT count(*) FROM Usuarios u LEFT JOIN GruposUsuarios g "
-                                   "ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
-                                   "WHERE u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0"),
+        m_db.scalar(QStringLiteral(
+                        "SELECT count(*) FROM Usuarios u LEFT JOIN GruposUsuarios g "
+                        "ON g.ID_GRUPO_USUARIO = u.ID_GRUPO_USUARIO "
+                        "WHERE u.DESHABILITADO = 0 AND (u.ADMINISTRADOR <> 0 OR g.ADMINISTRADOR <> 0)"),
                     {}, ColumnType::Integer)
             .toInt64();
     if (administrators == 0) throw ServiceError(2171);

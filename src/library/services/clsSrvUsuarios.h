@@ -9,8 +9,10 @@
 //
 // Rules kept here:
 // - A database without users has no log-in (the program then runs as "Administrador"). Once it has
-//   users, at least one of them is an administrator (by flag or by group): a change that would leave
-//   none is refused with message 2171, so the first user added must be one.
+//   users, at least one enabled user is an administrator (by flag or by group): a change that would
+//   leave none is refused with message 2171, so the first user added must be one.
+// - A disabled user stays (with the documents that name him) but cannot log in and counts for no
+//   administrator; the user who captured documents is disabled where he cannot be deleted.
 // - Deleting what is in use answers false and keeps everything: a group with members, a user who
 //   captured movement or custody documents (the documents keep the user's id). A removed group or user
 //   takes its rights rows with it.
@@ -40,7 +42,7 @@ public:
 
     // Every user, by name: ID_USUARIO, NOMBRE, ADMINISTRADOR (the user's own flag), ID_GRUPO_USUARIO
     // (NULL without group), GRUPO (the group's description, NULL without group), ES_ADMINISTRADOR (by
-    // flag or by group). Empty in a database without users.
+    // flag or by group), DESHABILITADO. Empty in a database without users.
     RecordSet ObtenUsuarios();
     // Adds a user; returns the new ID_USUARIO. Throws ServiceError: 2167 bad name, 2168 empty password,
     // 2165 name taken, 2170 unknown group, 2171 no administrator would remain.
@@ -54,6 +56,9 @@ public:
     // False (nothing removed) when the user captured documents; true once removed, or when there was no
     // such user. Throws ServiceError 2171 when the last administrator would go while other users remain.
     bool EliminaUsuario(qint64 idUsuario);
+    // Disables (or enables again) a user. Throws ServiceError 2169 unknown user, 2171 when the last
+    // enabled administrator would be disabled.
+    void DeshabilitaUsuario(qint64 idUsuario, bool deshabilitado);
 
     // Every group, by description: ID_GRUPO_USUARIO, DESCRIPCION, ADMINISTRADOR.
     RecordSet ObtenGrupos();

@@ -47,10 +47,11 @@ TEST_P(UsuariosServiceTest, OnlyASaltedArgon2idHashOfThePasswordIsStored)
     // The list gives no hash and no password.
     const RecordSet list = usuarios->ObtenUsuarios();
     EXPECT_EQ(list.fieldIndex(u"CLAVE_HASH"), -1);
-    EXPECT_EQ(dump(list), QStringLiteral("%1 Ana true NULL NULL true | %2 Beto false 1 Administradores true")
-                              .arg(ana)
-                              .arg(beto)
-                              .toStdString());
+    EXPECT_EQ(dump(list),
+              QStringLiteral("%1 Ana true NULL NULL true false | %2 Beto false 1 Administradores true false")
+                  .arg(ana)
+                  .arg(beto)
+                  .toStdString());
     EXPECT_FALSE(QString::fromStdString(dump(list)).contains(QStringLiteral("$argon2")));
 }
 
