@@ -6,6 +6,8 @@
 #include "clsSrvEmpleados.h"
 #include "clsSrvHerramientas.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr int MsgCostoNoNumero = 2868;
@@ -90,6 +92,52 @@ QStringList ImportaCatalogo::camposObligatorios(Tipo tipo)
     return tipo == Herramientas
                ? QStringList{QStringLiteral("CLAVE_HERRAMIENTA"), QStringLiteral("DESCRIPCION")}
                : QStringList{QStringLiteral("NOMBRE")};
+}
+
+RecordSet ImportaCatalogo::Lista(const QString& filtro)
+{
+    Transaction tx(m_db);
+    // The list service applies the condition; the fields it leaves out are read in one query and joined.
+    QSet<qint64> elegidos;
+    RecordSet lista = m_tipo == Herramientas ? clsSrvHerramientas(m_db).ObtenHerramientas(filtro)
+                                             : clsSrvEmpleados(m_db).ObtenEmpleados(filtro);
+    const int id = lista.fieldIndex(m_tipo == Herramientas ? u"ID_HERRAMIENTA" : u"ID_EMPLEADO");
+    for (int i = 0; i < lista.recordCount(); ++i)
+        elegidos.insert(lista.valueAt(i, id).toInt64());
+
+    QList<Column> columnas = {{QStringLiteral("ID"), ColumnType::Integer, 0}};
+    QString sql;
+    if (m_tipo == Herramientas) {
+        for (const QString& campo : CamposHerramienta) {
+            const ColumnType tipo = campo == u"PRECIO"  ? ColumnType::Decimal
+                                    : campo == u"SERIE" ? ColumnType::Boolean
+                                                        : ColumnType::Text;
+            columnas.append({campo, tipo, 0});
+        }
+        sql = QStringLiteral(
+            "SELECT h.ID_HERRAMIENTA, h.CLAVE_HERRAMIENTA, h.DESCRIPCION, h.CLAVE_FABRICANTE, u.DESCRIPCION, "
+            "c.DESCRIPCION, h.ESPECIFICACIONES, h.LOCALIZACION, h.SERIE, h.PRECIO FROM CatHerramientas h "
+            "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
+            "LEFT JOIN CatClasificaciones c ON c.ID_CLASIFICACIONES = h.ID_CLASIFICACION "
+            "ORDER BY tc_fold(h.CLAVE_HERRAMIENTA), h.ID_HERRAMIENTA");
+    } else {
+        for (const QString& campo : CamposEmpleado)
+            columnas.append({campo, ColumnType::Text, 0});
+        sql =
+            QStringLiteral("SELECT ID_EMPLEADO, NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO, EXTENCION, "
+                           "CORREO_ELECTRONICO FROM CatHerrEmpleados ORDER BY tc_fold(NOMBRE), ID_EMPLEADO");
+    }
+    RecordSet todos = m_db.query(sql, {}, columnas);
+    tx.commit();
+    RecordSet salida(columnas.mid(1));
+    for (int i = 0; i < todos.recordCount(); ++i) {
+        if (!elegidos.contains(todos.valueAt(i, 0).toInt64())) continue;
+        std::vector<Value> fila;
+        for (int c = 1; c < todos.columnCount(); ++c)
+            fila.push_back(todos.valueAt(i, c));
+        salida.appendRow(std::move(fila));
+    }
+    return salida;
 }
 
 ImportaCatalogo::Resultado ImportaCatalogo::Revisa(const QList<Renglon>& renglones, const Avance& avance)

@@ -14,6 +14,7 @@
 // classifications are created in that transaction. Costs one savepoint and a few statements per row.
 
 #include "Database.h"
+#include "RecordSet.h"
 #include "ServiceError.h"
 
 #include <QHash>
@@ -56,6 +57,11 @@ public:
     // The fields of a kind, in the order a file is expected to list them; the first ones are required.
     static QStringList campos(Tipo tipo);
     static QStringList camposObligatorios(Tipo tipo);
+
+    // The rows to export: the fields of campos(tipo) (PRECIO as a decimal, SERIE as a boolean, UNIDAD and
+    // CLASIFICACION by name) of the tools or employees that satisfy `filtro` (a condition of the list's
+    // service, empty for all), ordered by key or name. What Importa reads back in.
+    RecordSet Lista(const QString& filtro);
 
     Resultado Revisa(const QList<Renglon>& renglones, const Avance& avance = {});
     // Throws ServiceError 2874 when `avance` stopped it.
