@@ -1,5 +1,6 @@
 #include "RespaldoCrib.h"
 
+#include "ProgramaPostgres.h"
 #include "ServiceError.h"
 #include "SqliteDatabase.h"
 #include "clsSrvImagenes.h"
@@ -7,8 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -56,16 +55,6 @@ void copiaRespaldo(SqliteDatabase& origen, const QString& destino, const QString
         if (e.messageNumber() == 2867) throw;
         throw ServiceError(2867, {destino, e.arguments().value(1)});
     }
-}
-
-std::pair<QString, QString> hostYPuerto(const QString& dataSource)
-{
-    QString host = dataSource.trimmed(), port;
-    if (!host.startsWith(u'[') && host.count(u':') == 1) {
-        port = host.section(u':', 1);
-        host = host.section(u':', 0, 0);
-    }
-    return {host, port};
 }
 
 } // namespace
@@ -151,9 +140,8 @@ void RespaldoCrib::RestauraServidor(const QString& respaldo, const ConnectionInf
     if (!abierta.isFile() && destino.dataSource.trimmed() == abierta.dataSource.trimmed() &&
         destino.catalog == abierta.catalog)
         throw ServiceError(2862);
-    const QString ejecutable =
-        QFileInfo(programa).isAbsolute() ? programa : QStandardPaths::findExecutable(programa);
-    if (ejecutable.isEmpty() || !QFileInfo(ejecutable).isExecutable()) throw ServiceError(2864);
+    const QString ejecutable = ProgramaPostgres::encuentra(programa);
+    if (ejecutable.isEmpty()) throw ServiceError(2864);
     {
         auto db = Database::open(destino);
         const qint64 tablas =
@@ -164,7 +152,6 @@ void RespaldoCrib::RestauraServidor(const QString& respaldo, const ConnectionInf
         if (tablas != 0) throw ServiceError(2863, {destino.catalog});
     }
 
-    const auto [host, port] = hostYPuerto(destino.dataSource);
     // The database is named through a quoted keyword, so no name can become other connection options.
     QString nombre = destino.catalog;
     nombre.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
@@ -172,25 +159,9 @@ void RespaldoCrib::RestauraServidor(const QString& respaldo, const ConnectionInf
         QStringLiteral("--no-owner"),      QStringLiteral("--no-privileges"),
         QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
         QStringLiteral("--no-password"),   QStringLiteral("--dbname=dbname='%1'").arg(nombre)};
-    if (!host.isEmpty()) arguments << QStringLiteral("--host=") + host;
-    if (!port.isEmpty()) arguments << QStringLiteral("--port=") + port;
-    if (!destino.user.isEmpty()) arguments << QStringLiteral("--username=") + destino.user;
-    arguments << respaldo;
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    environment.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
-    environment.remove(QStringLiteral("PGPASSWORD"));
-    if (!destino.password.isEmpty()) environment.insert(QStringLiteral("PGPASSWORD"), destino.password);
-    QProcess process;
-    process.setProgram(ejecutable);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted()) throw ServiceError(2865, {QStringLiteral("-"), process.errorString()});
-    process.waitForFinished(-1);
-    const QString errores = QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(1000);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw ServiceError(2865, {QString::number(process.exitCode()), errores});
+    arguments << ProgramaPostgres::argumentosConexion(destino) << respaldo;
+    const ProgramaPostgres::Salida salida = ProgramaPostgres::ejecuta(ejecutable, arguments, destino);
+    if (!salida.termino || salida.codigo != 0)
+        throw ServiceError(
+            2865, {salida.termino ? QString::number(salida.codigo) : QStringLiteral("-"), salida.errores});
 }

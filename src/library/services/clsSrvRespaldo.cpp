@@ -1,14 +1,13 @@
 #include "clsSrvRespaldo.h"
 
+#include "ProgramaPostgres.h"
 #include "ServiceError.h"
 #include "SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -28,29 +27,6 @@ void eliminaCopia(const QString& path)
     for (const QString& suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
-}
-
-// host[:port], [v6 address]:port or a bare v6 address, as the server back end reads its data source.
-std::pair<QString, QString> hostYPuerto(const QString& dataSource)
-{
-    QString host = dataSource.trimmed(), port;
-    if (host.startsWith(u'[')) {
-        const qsizetype close = host.indexOf(u']');
-        if (close > 0) {
-            if (host.mid(close + 1).startsWith(u':')) port = host.mid(close + 2);
-            host = host.mid(1, close - 1);
-        }
-    } else if (host.count(u':') == 1) {
-        port = host.section(u':', 1);
-        host = host.section(u':', 0, 0);
-    }
-    return {host, port};
-}
-
-QString programaEncontrado(const QString& programa)
-{
-    if (QFileInfo(programa).isAbsolute()) return QFileInfo(programa).isExecutable() ? programa : QString();
-    return QStandardPaths::findExecutable(programa);
 }
 
 } // namespace
@@ -128,43 +104,22 @@ void clsSrvRespaldo::respaldaArchivo(const QString& destino)
 
 void clsSrvRespaldo::respaldaServidor(const QString& destino)
 {
-    const QString programa = programaEncontrado(m_programaDump);
+    const QString programa = ProgramaPostgres::encuentra(m_programaDump);
     if (programa.isEmpty()) throw ServiceError(2189);
 
-    const auto [host, port] = hostYPuerto(m_conexion.dataSource);
     QStringList arguments = {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                              QStringLiteral("--file=") + destino};
-    if (!host.isEmpty()) arguments << QStringLiteral("--host=") + host;
-    if (!port.isEmpty()) arguments << QStringLiteral("--port=") + port;
-    if (!m_conexion.user.isEmpty()) arguments << QStringLiteral("--username=") + m_conexion.user;
+    arguments << ProgramaPostgres::argumentosConexion(m_conexion);
     if (!m_conexion.schema.isEmpty()) {
         // Quoted, so the schema is taken as a name and not as a pattern.
         arguments << QStringLiteral("--schema=\"%1\"")
                          .arg(m_conexion.schema.toLower().replace(u'"', QStringLiteral("\"\"")));
     }
-
-    // The database name travels as PGDATABASE, which libpq never reads as a connection string, and the
-    // password as PGPASSWORD of this one process only.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGDATABASE"), m_conexion.catalog);
-    environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    environment.insert(QStringLiteral("PGCLIENTENCODING"), QStringLiteral("UTF8"));
-    if (!m_conexion.password.isEmpty()) environment.insert(QStringLiteral("PGPASSWORD"), m_conexion.password);
-
-    QProcess process;
-    process.setProgram(programa);
-    process.setArguments(arguments);
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted()) throw ServiceError(2190, {QStringLiteral("-"), process.errorString()});
-    process.waitForFinished(-1);
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(1000);
-    if (process.exitStatus() != QProcess::NormalExit)
-        throw ServiceError(2190, {process.errorString(), errors});
-    if (process.exitCode() != 0) throw ServiceError(2190, {QString::number(process.exitCode()), errors});
+    const ProgramaPostgres::Salida salida = ProgramaPostgres::ejecuta(programa, arguments, m_conexion);
+    const QString codigo = salida.termino ? QString::number(salida.codigo) : QStringLiteral("-");
+    if (!salida.termino || salida.codigo != 0) throw ServiceError(2190, {codigo, salida.errores});
 
     QFile dump(destino);
     if (!dump.open(QIODevice::ReadOnly) || dump.read(5) != "PGDMP")
-        throw ServiceError(2190, {QString::number(process.exitCode()), errors});
+        throw ServiceError(2190, {codigo, salida.errores});
 }
