@@ -2,12 +2,15 @@
 
 #include "MDIPrincipal.h"
 #include "MessageCatalog.h"
+#include "frmImportaCsv.h"
 #include "modErrYMsg.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 
@@ -43,6 +46,28 @@ void Capturas::start()
             QTimer::singleShot(PausaMs, this,
                                [this] { grabMain(QStringLiteral("main-existencias-empleado")); });
         },
+        // Configuration and administration: the general configuration, users and rights, and the CSV
+        // import's preview and dry run over a small file with one refused row.
+        [this] { grabDialog(QStringLiteral("ID_MnuOpciones"), QStringLiteral("cfg-general")); },
+        [this] { grabDialog(QStringLiteral("ID_MnuUsuarios"), QStringLiteral("usuarios")); },
+        [this] {
+            grabDialog(QStringLiteral("ID_MnuImportarCsv"), QStringLiteral("importar-csv"),
+                       [this](QDialog& d) {
+                           auto* importa = qobject_cast<frmImportaCsv*>(&d);
+                           if (!importa) return;
+                           const QString ruta = QDir(m_folder).filePath(QStringLiteral("importar-csv.csv"));
+                           QFile archivo(ruta);
+                           if (!archivo.open(QIODevice::WriteOnly)) return;
+                           archivo.write(QStringLiteral(
+                                             "Clave;Descripción;Unidad;Costo\r\nT-900;Martillo de bola;Pieza;"
+                                             "185,50\r\nT-901;Pinza de presión;Pieza;doce\r\n")
+                                             .toUtf8());
+                           archivo.close();
+                           importa->cargaArchivo(ruta);
+                           importa->cmdRevisar->click();
+                           QFile::remove(ruta);
+                       });
+        },
     };
     QTimer::singleShot(PausaMs, this, &Capturas::next);
 }
@@ -64,12 +89,13 @@ void Capturas::grabMain(const QString& name)
         finish();
 }
 
-void Capturas::grabDialog(const QString& command, const QString& name)
+void Capturas::grabDialog(const QString& command, const QString& name,
+                          const std::function<void(QDialog&)>& prepara)
 {
     auto* poll = new QTimer(this);
     poll->setInterval(EsperaDialogoMs);
     auto tries = std::make_shared<int>(0);
-    connect(poll, &QTimer::timeout, this, [this, poll, tries, name] {
+    connect(poll, &QTimer::timeout, this, [this, poll, tries, name, prepara] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
             if (++*tries < IntentosDialogo) return;
@@ -79,6 +105,7 @@ void Capturas::grabDialog(const QString& command, const QString& name)
             return;
         }
         poll->deleteLater();
+        if (prepara) prepara(*dialog);
         QTimer::singleShot(PausaMs, dialog, [this, dialog, name] {
             const bool ok = save(*dialog, name);
             dialog->reject();

@@ -1,9 +1,10 @@
 #pragma once
 // Capturas: the hidden `--screenshots DIR` run of the program. Once the main window is up it opens the
 // tool list and saves what a user sees as PNG pictures in DIR — the main window with the list
-// (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png) and the filter
-// builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png) — then closes
-// the window, which ends the program the normal way.
+// (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png), the filter
+// builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png), the general
+// configuration (cfg-general.png), users and rights (usuarios.png) and the CSV import's dry run with a
+// refused row (importar-csv.png) — then closes the window, which ends the program the normal way.
 //
 // It drives the program as a user would, through the main window's commands: each dialog is opened by
 // its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved
@@ -16,6 +17,7 @@
 
 class MDIPrincipal;
 class MessageCatalog;
+class QDialog;
 class QWidget;
 
 class Capturas : public QObject
@@ -32,7 +34,9 @@ private:
     void next();
     void grabMain(const QString& name);
     // Runs `command` and pictures the modal dialog it opens as `name`, then cancels it.
-    void grabDialog(const QString& command, const QString& name);
+    // Opens a dialog by its command, lets `prepara` fill it, pictures it and cancels it.
+    void grabDialog(const QString& command, const QString& name,
+                    const std::function<void(QDialog&)>& prepara = {});
     bool save(QWidget& widget, const QString& name);
     void fail(const QString& what);
     void finish();

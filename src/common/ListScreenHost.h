@@ -27,6 +27,10 @@ public:
     virtual void setCommandAvailability(const QString& id, bool enabled, bool shown,
                                         const QString& toolTip) = 0;
 
+    // Shows again what the general configuration changed (the main window's colour, the command keys,
+    // the grids' appearance, the date format and the refresh time) without a restart.
+    virtual void ReaplicaConfiguracion() {}
+
     // Prints report `TipoReporte` (a fixed kind 1 to 19, or a catalogue report) over `rsRepSel` with the
     // kind's parameters, through the report subsystem and the user's choice of preview, printer or PDF.
     // True when it printed; false when the user cancelled. Errors are thrown to the screen's error trap;

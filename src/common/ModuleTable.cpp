@@ -19,6 +19,10 @@ constexpr ModuleDef Modules[] = {
     {13, "ID_MnuHistoriales", nullptr,          "ID_MnuGrpHerr",      "ALM_HIST",      "ALMACEN",   86,  "view-history",            "view-history",             2, 14, true,  false, "frmHistHerr"},
     {5,  "ID_MnuOpciones",    "ID_BTNOPCIONES", nullptr,              nullptr,         nullptr,     54,  "configure",               nullptr,                    0, 0,  false, true,  "frmCfgGeneral"},
     {11, "ID_MnuLigaConQZ",   nullptr,          nullptr,              nullptr,         nullptr,     206, "network-connect",         nullptr,                    0, 0,  false, true,  "frmLigaConQZ"},
+    {20, "ID_MnuUsuarios",    nullptr,          nullptr,              nullptr,         nullptr,     2850, "system-users",           nullptr,                    0, 0,  false, true,  "frmUsuarios"},
+    {21, "ID_MnuRespaldo",    nullptr,          nullptr,              nullptr,         nullptr,     2851, "document-save",          nullptr,                    0, 0,  false, true,  "frmRespaldo"},
+    {22, "ID_MnuImportarCsv", nullptr,          nullptr,              nullptr,         nullptr,     2852, "document-import",        nullptr,                    0, 0,  false, true,  "frmImportaCsv"},
+    {23, "ID_MnuExportarCsv", nullptr,          nullptr,              nullptr,         nullptr,     2853, "document-export",        nullptr,                    0, 0,  false, true,  "frmExportaCsv"},
 };
 // clang-format on
 
@@ -55,6 +59,12 @@ const ModuleDef* findByListBarKey(const QString& key)
     for (const ModuleDef& m : Modules)
         if (same(m.listBarKey, key)) return &m;
     return nullptr;
+}
+
+bool needsAdministrator(int number)
+{
+    // Configuration, links, users, backup, restore, import and export change what every user works with.
+    return number == 5 || number == 11 || (number >= 20 && number <= 23);
 }
 
 QString caption(const modErrYMsg& messages, const ModuleDef& module)

@@ -41,6 +41,9 @@ const ModuleDef* find(int number);
 const ModuleDef* findByCommand(const QString& id);
 // The module of a list bar item key (compared without regard to case), or null.
 const ModuleDef* findByListBarKey(const QString& key);
+// True for the modules only an administrator opens once the database has users (the configuration, the
+// links, users, backup and restore, import and export).
+bool needsAdministrator(int number);
 // Its caption without access letter or trailing dots: the screen's name for the user.
 QString caption(const modErrYMsg& messages, const ModuleDef& module);
 

@@ -1,6 +1,7 @@
 #include "frmCfgGeneral.h"
 
 #include "AppState.h"
+#include "ListScreenHost.h"
 #include "WindowsValues.h"
 #include "clsCDImage.h"
 #include "clsSrvConfiguracion.h"
@@ -313,4 +314,12 @@ void frmCfgGeneral::guarda()
         return;
     }
     accept();
+}
+
+void frmCfgGeneral::abre(const ScreenContext& context, QWidget* parent)
+{
+    frmCfgGeneral d(context, parent);
+    d.gReaplica = [&context] { context.host.ReaplicaConfiguracion(); };
+    d.gReFormLoad();
+    context.ui.exec(d);
 }

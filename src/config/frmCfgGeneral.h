@@ -29,6 +29,8 @@ class frmCfgGeneral : public QDialog
     Q_OBJECT
 public:
     explicit frmCfgGeneral(const ScreenContext& context, QWidget* parent = nullptr);
+    // Runs the dialog for the main window (module 5).
+    static void abre(const ScreenContext& context, QWidget* parent);
 
     // Called after a save that changed what the running windows show.
     std::function<void()> gReaplica;

@@ -116,3 +116,10 @@ void frmExportaCsv::exporta()
     m_context.messages.showMessage(MsgExportados, MsgStyle::Information,
                                    {QString::number(renglones.size()), ruta});
 }
+
+void frmExportaCsv::abre(const ScreenContext& context, QWidget* parent)
+{
+    frmExportaCsv d(context, parent);
+    d.gReFormLoad();
+    context.ui.exec(d);
+}

@@ -18,6 +18,8 @@ class frmExportaCsv : public QDialog
     Q_OBJECT
 public:
     explicit frmExportaCsv(const ScreenContext& context, QWidget* parent = nullptr);
+    // Runs the dialog for the main window.
+    static void abre(const ScreenContext& context, QWidget* parent);
 
     void gReFormLoad();
 

@@ -199,7 +199,11 @@ void frmImportaCsv::eligeArchivo()
     pide.title = m_context.messages.text(2850, SeccionImportar);
     pide.filters = {{m_context.messages.text(2868, SeccionImportar), QStringLiteral("*.csv *.CSV *.txt")}};
     const QString ruta = m_context.ui.chooseOpenFile(pide);
-    if (ruta.isEmpty()) return;
+    if (!ruta.isEmpty()) cargaArchivo(ruta);
+}
+
+void frmImportaCsv::cargaArchivo(const QString& ruta)
+{
     m_hayArchivo = false;
     m_tabla = {};
     {
@@ -327,4 +331,11 @@ void frmImportaCsv::importa()
     }
     m_context.messages.showMessage(MsgImportados, MsgStyle::Information,
                                    {QString::number(resultado.importados)});
+}
+
+void frmImportaCsv::abre(const ScreenContext& context, QWidget* parent)
+{
+    frmImportaCsv d(context, parent);
+    d.gReFormLoad();
+    context.ui.exec(d);
 }

@@ -25,8 +25,12 @@ class frmImportaCsv : public QDialog
     Q_OBJECT
 public:
     explicit frmImportaCsv(const ScreenContext& context, QWidget* parent = nullptr);
+    // Runs the dialog for the main window.
+    static void abre(const ScreenContext& context, QWidget* parent);
 
     void gReFormLoad();
+    // Reads the file, shows its first rows and proposes the columns (what choosing a file does).
+    void cargaArchivo(const QString& ruta);
 
     // For each field of the kind, the index of the file column proposed for it (-1 for none): a column
     // whose title, folded and without accents' marks of spacing, names the field or one of its usual

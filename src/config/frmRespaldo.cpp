@@ -156,3 +156,10 @@ void frmRespaldo::restaura()
     }
     m_context.messages.showMessage(MsgRestaurada, MsgStyle::Information, {destino.catalog});
 }
+
+void frmRespaldo::abre(const ScreenContext& context, QWidget* parent)
+{
+    frmRespaldo d(context, parent);
+    d.gReFormLoad();
+    context.ui.exec(d);
+}

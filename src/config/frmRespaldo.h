@@ -20,6 +20,8 @@ class frmRespaldo : public QDialog
     Q_OBJECT
 public:
     explicit frmRespaldo(const ScreenContext& context, QWidget* parent = nullptr);
+    // Runs the dialog for the main window.
+    static void abre(const ScreenContext& context, QWidget* parent);
 
     void gReFormLoad();
 

@@ -1,6 +1,7 @@
 #include "frmUsuarios.h"
 
 #include "AppState.h"
+#include "ModuleTable.h"
 #include "clsSrvUsuarios.h"
 #include "frmUsuarioEditor.h"
 #include "modCfgAplicacion.h"
@@ -156,6 +157,19 @@ frmUsuarios::frmUsuarios(const ScreenContext& context, std::shared_ptr<const Usu
 
 frmUsuarios::~frmUsuarios() = default;
 
+void frmUsuarios::abre(const ScreenContext& context, QWidget* parent)
+{
+    frmUsuarios d(context, UsuariosClave::predeterminada(), parent);
+    QList<ReglasUsuarios::Modulo> modulos;
+    for (const ModuleDef& m : ModuleTable::all()) {
+        if (m.rightGroup > 0)
+            modulos.append({m.rightGroup, m.rightModule, ModuleTable::caption(context.messages, m)});
+    }
+    d.defineModulos(modulos);
+    d.gReFormLoad();
+    context.ui.exec(d);
+}
+
 void frmUsuarios::gReFormLoad()
 {
     m_context.messages.trap(QStringLiteral("frmUsuarios.Form_Load"), [&] {
@@ -197,30 +211,32 @@ qint64 frmUsuarios::idSeleccionado(QTableView* grid, RecordSet& rs, const char* 
     return rs.value(QString::fromLatin1(campo)).toInt64();
 }
 
+// The row of `rs` whose `campo` is `id`, or -1.
+static int filaDe(const RecordSet& rs, QStringView campo, qint64 id)
+{
+    const int columna = rs.fieldIndex(campo);
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        if (rs.valueAt(i, columna).toInt64() == id) return i;
+    }
+    return -1;
+}
+
 bool frmUsuarios::seleccionaUsuario(qint64 idUsuario)
 {
     tabOpciones->setCurrentIndex(0);
-    for (int i = 0; i < m_usuarios.recordCount(); ++i) {
-        if (m_usuarios.valueAt(i, m_usuarios.fieldIndex(u"ID_USUARIO")).toInt64() == idUsuario) {
-            grdUsuarios->setCurrentIndex(m_modeloUsuarios.index(i, 0));
-            ajustaBotones();
-            return true;
-        }
-    }
-    return false;
+    const int fila = filaDe(m_usuarios, u"ID_USUARIO", idUsuario);
+    if (fila >= 0) grdUsuarios->setCurrentIndex(m_modeloUsuarios.index(fila, 0));
+    ajustaBotones();
+    return fila >= 0;
 }
 
 bool frmUsuarios::seleccionaGrupo(qint64 idGrupo)
 {
     tabOpciones->setCurrentIndex(1);
-    for (int i = 0; i < m_grupos.recordCount(); ++i) {
-        if (m_grupos.valueAt(i, m_grupos.fieldIndex(u"ID_GRUPO_USUARIO")).toInt64() == idGrupo) {
-            grdGrupos->setCurrentIndex(m_modeloGrupos.index(i, 0));
-            ajustaBotones();
-            return true;
-        }
-    }
-    return false;
+    const int fila = filaDe(m_grupos, u"ID_GRUPO_USUARIO", idGrupo);
+    if (fila >= 0) grdGrupos->setCurrentIndex(m_modeloGrupos.index(fila, 0));
+    ajustaBotones();
+    return fila >= 0;
 }
 
 void frmUsuarios::leeUsuarios(qint64 seleccion)

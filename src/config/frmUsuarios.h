@@ -35,6 +35,9 @@ public:
                          QWidget* parent = nullptr);
     ~frmUsuarios() override;
 
+    // Runs the screen for the main window, with the modules that take rights.
+    static void abre(const ScreenContext& context, QWidget* parent);
+
     // The modules whose rights the grid shows (the rights groups and modules of the main window).
     void defineModulos(QList<ReglasUsuarios::Modulo> modulos) { m_modulos = std::move(modulos); }
     void gReFormLoad();

@@ -507,6 +507,16 @@ void MDIPrincipal::clickStatusPanel(int number, Qt::MouseButton button)
     });
 }
 
+void MDIPrincipal::ReaplicaConfiguracion()
+{
+    const QColor back =
+        WindowsValues::colorFromColorRef(m_env.state.appearance.BackColorFormMDI, QApplication::palette());
+    if (back.isValid()) m_mdi->setBackground(back);
+    applyCaptions();
+    applyShortcuts();
+    if (m_screen) m_screen->gRefreshData();
+}
+
 bool MDIPrincipal::ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros)
 {
     Database* db = m_env.database ? m_env.database() : nullptr;

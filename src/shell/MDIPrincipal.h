@@ -91,6 +91,8 @@ public:
     int commandState(const QString& id) const override;
     void setCommandState(const QString& id, int state) override;
     void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) override;
+    // The general configuration changed: the background, the command keys and the open screen.
+    void ReaplicaConfiguracion() override;
     bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel,
                         const QList<Value>& Parametros = {}) override;
 

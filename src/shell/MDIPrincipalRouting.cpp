@@ -117,6 +117,11 @@ bool MDIPrincipal::openModule(int module)
         if (def->rightGroup > 0 &&
             !m_env.permisos.TienePermiso(def->rightGroup, def->rightModule, modPermisos::Ejecucion, true))
             return;
+        // Without users everyone is the administrator; with users these modules need the flag.
+        if (ModuleTable::needsAdministrator(module) && !m_env.state.isAdministrator) {
+            m_env.messages.showMessage(523);
+            return;
+        }
         auto ctx = context();
         if (!ctx) return;
         if (def->modal) {

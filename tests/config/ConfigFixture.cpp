@@ -13,5 +13,5 @@ void ConfigFixture::SetUp()
 ScreenContext ConfigFixture::context()
 {
     return ScreenContext{f.state,     db(),      *f.settings, *f.messages, f.ui,
-                         *f.permisos, f.dialogs, f.host,      nullptr};
+                         *f.permisos, f.screens, f.host,      nullptr};
 }

@@ -1,5 +1,6 @@
 // The main window's command routing, the opening of modules, ConfiguraMenus and the bar states.
 #include "MDIPrincipal.h"
+#include "ModuleTable.h"
 
 #include "ListScreenFixture.h"
 #include "ScreenRegistry.h"
@@ -27,7 +28,7 @@ public:
     {
         registry = ScreenRegistry();
         for (int module : modules) {
-            if (module == 5 || module == 11) {
+            if (const ModuleDef* def = ModuleTable::find(module); def && def->modal) {
                 registry.addModalScreen(module,
                                         [this, module](const ScreenContext&, QWidget*) { modal << module; });
                 continue;
@@ -193,6 +194,26 @@ TEST_F(MDIPrincipalTest, WithoutTheRightTheCurrentScreenStays)
     EXPECT_EQ(window->activeScreen(), tools.data());
     EXPECT_EQ(f.state.currentModule, 1);
     EXPECT_EQ(screens.created, QList<int>{1});
+}
+
+TEST_F(MDIPrincipalTest, AdministrationModulesNeedTheAdministratorOnceThereAreUsers)
+{
+    const char* administration[] = {"ID_MnuOpciones", "ID_MnuLigaConQZ",   "ID_MnuUsuarios",
+                                    "ID_MnuRespaldo", "ID_MnuImportarCsv", "ID_MnuExportarCsv"};
+    screens.build({1, 5, 11, 20, 21, 22, 23});
+    f.state.isAdministrator = false;
+    f.state.userGroup = QVariant::fromValue(qint64(3));
+    f.permisos->setRightsQuery([](int, qint64) { return RecordSet(); }); // no row: every right of the rights
+    for (const char* id : administration) {
+        f.ui.answerMessage(MsgButton::Ok, QStringLiteral("No tiene permiso"));
+        window->EjecutaComando(QString::fromLatin1(id));
+    }
+    EXPECT_TRUE(screens.modal.isEmpty()) << "rights rows do not open them, only the flag";
+
+    f.state.isAdministrator = true; // the administrator, or anyone on a database without users
+    for (const char* id : administration)
+        window->EjecutaComando(QString::fromLatin1(id));
+    EXPECT_EQ(screens.modal, (QList<int>{5, 11, 20, 21, 22, 23}));
 }
 
 TEST_F(MDIPrincipalTest, AScreenNotBuiltYetSaysSoAndChangesNothing)
