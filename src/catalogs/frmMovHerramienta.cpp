@@ -1,7 +1,7 @@
 #include "frmMovHerramienta.h"
 
 #include "AppState.h"
-#include "ImageViewerRequest.h"
+#include "CuadroImagen.h"
 #include "RecordSet.h"
 #include "ScreenRegistry.h"
 #include "SeriesRequest.h"
@@ -91,7 +91,10 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     cmdAnterior = new QPushButton(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), this);
     cmdSiguiente = new QPushButton(QIcon::fromTheme(QStringLiteral("go-next")), QString(), this);
     cmdAvanzado = new QPushButton(t(2361, SeccionHerramientas), this);
-    creaCuadroImagen();
+    cuadroImagen = new CuadroImagen(context, QStringLiteral("frmMovHerramienta"), this);
+    Image1 = cuadroImagen->Image1;
+    cmdEligeImagen = cuadroImagen->cmdEligeImagen;
+    cmdQuitaImagen = cuadroImagen->cmdQuitaImagen;
     haceEditable(cboUnidad);
     haceEditable(cboClasificacion);
     cboUnidad->installEventFilter(this);
@@ -120,16 +123,9 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
     botones->addWidget(cmdAceptar);
     botones->addWidget(cmdOtro);
     botones->addWidget(cmdCancelar);
-    auto* imagen = new QVBoxLayout;
-    imagen->addWidget(Image1);
-    auto* botonesImagen = new QHBoxLayout;
-    botonesImagen->addWidget(cmdEligeImagen);
-    botonesImagen->addWidget(cmdQuitaImagen);
-    imagen->addLayout(botonesImagen);
-    imagen->addStretch(1);
     auto* cuerpo = new QHBoxLayout;
     cuerpo->addLayout(form, 1);
-    cuerpo->addLayout(imagen);
+    cuerpo->addWidget(cuadroImagen, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(cuerpo);
     layout->addLayout(botones);
@@ -215,8 +211,7 @@ void frmMovHerramienta::inicia()
               static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
             w->setEnabled(!consulta);
         txtEspecificaciones->setReadOnly(consulta);
-        cmdEligeImagen->setEnabled(!consulta);
-        cmdQuitaImagen->setEnabled(!consulta);
+        cuadroImagen->setSoloLectura(consulta);
         // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
         if (gTipoProceso == 0 &&
             !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloHerramientas))
@@ -237,7 +232,12 @@ void frmMovHerramienta::muestra(const CamposHerramienta& c)
     eligeId(cboClasificacion, c.idClasificacion);
     chkPedirNumeroDeSerie->setChecked(c.serie);
     cmdModifiSeries->setEnabled(c.serie);
-    muestraImagen(c.idImagen);
+    cuadroImagen->muestraImagen(c.idImagen);
+}
+
+qint64 frmMovHerramienta::idImagen() const
+{
+    return cuadroImagen->idImagen();
 }
 
 CamposHerramienta frmMovHerramienta::campos() const
@@ -249,7 +249,7 @@ CamposHerramienta frmMovHerramienta::campos() const
     c.localizacion = txtLocalizacion->text();
     c.idUnidad = idElegido(cboUnidad);
     c.idClasificacion = idElegido(cboClasificacion);
-    c.idImagen = m_idImagen;
+    c.idImagen = cuadroImagen->idImagen();
     c.serie = chkPedirNumeroDeSerie->isChecked();
     return c;
 }
@@ -331,13 +331,6 @@ void frmMovHerramienta::marcaCamposConservados()
 
 bool frmMovHerramienta::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick && m_idImagen >= 0) {
-        trap(QStringLiteral("Image1_DblClick"), [&] {
-            ImageViewerRequest visor{m_context, m_idImagen};
-            m_context.screens.open(visor);
-        });
-        return true;
-    }
     auto* lista = qobject_cast<QComboBox*>(watched);
     if (lista != cboUnidad && lista != cboClasificacion) return QDialog::eventFilter(watched, event);
     const int tipo = lista == cboUnidad ? TipoUnidades : TipoClasificaciones;

@@ -13,11 +13,8 @@
 // capture flags (frmCfgCaptura, kind 1) say which values "other" keeps for the next tool; they live as
 // long as the dialog. Enter moves to the next field; Escape cancels.
 //
-// The picture box (Image1) shows the picture of the image id the tool keeps (-1: none), reduced to the
-// box keeping its proportions; the choose button takes one from the image catalogue, the clear button
-// drops it, a double click opens the full-size viewer. A tool's stored picture is read from the image
-// database, opened on first need and kept while the dialog lives. A picture that is gone leaves the box
-// empty with id -1; one that cannot be drawn is reported and leaves the box empty with the id kept.
+// The picture box (CuadroImagen, shared with the employee editor) shows the picture of the image id the
+// tool keeps (-1: none); Image1 and its two buttons are the box's own.
 
 #include "EditorHerramienta.h"
 #include "RecordSet.h"
@@ -26,10 +23,9 @@
 #include <QDialog>
 #include <memory>
 
-class Database;
+class CuadroImagen;
 class QCheckBox;
 class QComboBox;
-class QImage;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -65,12 +61,13 @@ public:
     QPushButton* cmdAnterior;
     QPushButton* cmdSiguiente;
     QPushButton* cmdAvanzado;
-    QLabel* Image1;
+    CuadroImagen* cuadroImagen;
+    QLabel* Image1; // the box's widgets
     QPushButton* cmdEligeImagen;
     QPushButton* cmdQuitaImagen;
 
     // The image id the picture box holds; -1 when it holds none.
-    qint64 idImagen() const { return m_idImagen; }
+    qint64 idImagen() const;
 
     // The capture flags (a record set without columns until the capture configuration first opens).
     const RecordSet& CFGCaptura() const { return m_cfgCaptura; }
@@ -93,16 +90,8 @@ private:
     void abreCfgCaptura();
     void marcaCamposConservados();
     CamposHerramienta camposConservados() const;
-    // --- the picture box (frmMovHerramientaImagen.cpp) ---
-    void creaCuadroImagen();
-    void muestraImagen(qint64 idImagen);
-    void eligeImagen();
-    void quitaImagen();
-    void ponImagen(const QImage& imagen);
-
     ScreenContext m_context;
     std::unique_ptr<EditorHerramienta> m_editor;
-    qint64 m_idImagen = -1;
     bool m_mostrando = false;
     bool m_registrando = false;
     RecordSet m_cfgCaptura;

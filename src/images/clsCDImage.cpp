@@ -170,8 +170,12 @@ QImage clsCDImage::LoadIcon(const QString& path) const
 QImage clsCDImage::LoadPicture(const QString& path) const
 {
     if (!QFileInfo(path).isFile()) fail(ImageMsg::FileNotFound, {path});
-    QByteArray bytes = readWhole(path);
-    const int kind = getExtension(path);
+    return LoadPictureData(readWhole(path), getExtension(path));
+}
+
+QImage clsCDImage::LoadPictureData(QByteArray bytes, int kind)
+{
+    if (bytes.isEmpty()) fail(ImageMsg::ReadError);
     const bool png =
         hasPngSignature(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
     if (kind == KindPng || png) return decodePng(std::move(bytes));

@@ -80,6 +80,10 @@ public:
     // Loads a picture of any kind: PNG (by extension or signature) with our decoder, the rest with Qt's
     // readers. Throws ServiceError: ImageMsg::FileNotFound with the path, ImageMsg::ReadError.
     QImage LoadPicture(const QString& path) const;
+    // Decodes a picture held in memory (a stored image): PNG (by `kind` or by its signature) with our
+    // decoder, the rest with Qt's readers (`kind` KindIcon reads an icon). Throws ServiceError
+    // ImageMsg::ReadError for empty or unreadable bytes, or the decoder's message for a broken PNG.
+    static QImage LoadPictureData(QByteArray bytes, int kind = KindOther);
 
     // Where a picture of `picture` size goes in a box of `box` size: its own size when it fits,
     // otherwise reduced by the larger of the ratios picture / box with its aspect kept; centred.
