@@ -105,7 +105,8 @@ void frmAltaCatalogo::guarda()
 {
     const QString descripcion = entrada()->text();
     if (descripcion.trimmed().isEmpty()) {
-        m_context.messages.showMessage(MsgFaltanDatos, MsgStyle::Exclamation);
+        m_context.messages.showMessage(MsgFaltanDatos, MsgStyle::Exclamation,
+                                       {m_context.messages.text(6, SeccionHerramientas)});
         entrada()->setFocus();
         return;
     }

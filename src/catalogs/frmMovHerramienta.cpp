@@ -263,9 +263,13 @@ void frmMovHerramienta::guarda(bool otro)
     }
     const auto r = m_editor->guarda(campos(), m_context.messages.text(TxtProceso, SeccionHerramientas));
     if (!r.guardado) {
-        m_context.messages.showMessage(r.mensaje, MsgStyle::Exclamation,
-                                       r.argumento.isEmpty() ? QStringList{} : QStringList{r.argumento});
         using Foco = EditorHerramienta::Foco;
+        QStringList argumentos;
+        if (!r.argumento.isEmpty()) argumentos << r.argumento;
+        // A missing value is named by its field's caption.
+        const int campo = r.foco == Foco::Clave ? 5 : r.foco == Foco::Unidad ? 7 : 6;
+        if (r.mensaje == 508) argumentos << m_context.messages.text(campo, SeccionHerramientas);
+        m_context.messages.showMessage(r.mensaje, MsgStyle::Exclamation, argumentos);
         if (r.foco == Foco::Clave)
             txtClave->setFocus();
         else if (r.foco == Foco::Descripcion)
