@@ -155,19 +155,19 @@ int clsCDImage::getExtension(const QString& fileName)
     return KindOther;
 }
 
-QImage clsCDImage::LoadPng(const QString& path) const
+QImage clsCDImage::LoadPng(const QString& path)
 {
     if (!QFileInfo(path).isFile()) fail(ImageMsg::PngFileNotFound, {path});
     return decodePng(readWhole(path));
 }
 
-QImage clsCDImage::LoadIcon(const QString& path) const
+QImage clsCDImage::LoadIcon(const QString& path)
 {
     if (!QFileInfo(path).isFile()) fail(ImageMsg::FileNotFound, {path});
     return readWithQt(readWhole(path), "ico");
 }
 
-QImage clsCDImage::LoadPicture(const QString& path) const
+QImage clsCDImage::LoadPicture(const QString& path)
 {
     if (!QFileInfo(path).isFile()) fail(ImageMsg::FileNotFound, {path});
     return LoadPictureData(readWhole(path), getExtension(path));

@@ -74,12 +74,12 @@ public:
 
     // Decodes a PNG file with our decoder. Throws ServiceError: ImageMsg::PngFileNotFound with the path,
     // ImageMsg::ReadError, or the decoder's message for a broken file.
-    QImage LoadPng(const QString& path) const;
+    static QImage LoadPng(const QString& path);
     // Loads an icon file (the first picture it holds). Throws as LoadPicture.
-    QImage LoadIcon(const QString& path) const;
+    static QImage LoadIcon(const QString& path);
     // Loads a picture of any kind: PNG (by extension or signature) with our decoder, the rest with Qt's
     // readers. Throws ServiceError: ImageMsg::FileNotFound with the path, ImageMsg::ReadError.
-    QImage LoadPicture(const QString& path) const;
+    static QImage LoadPicture(const QString& path);
     // Decodes a picture held in memory (a stored image): PNG (by `kind` or by its signature) with our
     // decoder, the rest with Qt's readers (`kind` KindIcon reads an icon). Throws ServiceError
     // ImageMsg::ReadError for empty or unreadable bytes, or the decoder's message for a broken PNG.
