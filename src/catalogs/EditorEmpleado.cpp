@@ -31,6 +31,9 @@ CamposEmpleado EditorEmpleado::deFila(const RecordSet& fila)
     const Value imagen =
         fila.fieldIndex(QStringLiteral("ID_IMAGEN")) < 0 ? Value() : fila.value(u"ID_IMAGEN");
     c.idImagen = imagen.isNull() || imagen.toInt64() <= 0 ? -1 : imagen.toInt64();
+    const Value inactivo =
+        fila.fieldIndex(QStringLiteral("INACTIVO")) < 0 ? Value() : fila.value(u"INACTIVO");
+    c.inactivo = !inactivo.isNull() && inactivo.toBool();
     return c;
 }
 
@@ -59,7 +62,8 @@ RecordSet EditorEmpleado::registro(const CamposEmpleado& c)
                  {QStringLiteral("TELEFONO_DIRECTO"), ColumnType::Text, 255},
                  {QStringLiteral("EXTENCION"), ColumnType::Text, 255},
                  {QStringLiteral("CORREO_ELECTRONICO"), ColumnType::Text, 255},
-                 {QStringLiteral("ID_IMAGEN"), ColumnType::Integer, 0}});
+                 {QStringLiteral("ID_IMAGEN"), ColumnType::Integer, 0},
+                 {QStringLiteral("INACTIVO"), ColumnType::Boolean, 0}});
     r.addNew();
     r.setValue(u"NOMBRE", c.nombre);
     r.setValue(u"PUESTO", c.puesto);
@@ -68,6 +72,7 @@ RecordSet EditorEmpleado::registro(const CamposEmpleado& c)
     r.setValue(u"EXTENCION", c.extension);
     r.setValue(u"CORREO_ELECTRONICO", c.correo.trimmed());
     r.setValue(u"ID_IMAGEN", c.idImagen > 0 ? c.idImagen : qint64(-1));
+    r.setValue(u"INACTIVO", c.inactivo);
     r.update();
     return r;
 }

@@ -22,7 +22,8 @@ struct CamposEmpleado
     QString telefono;
     QString extension;
     QString correo;
-    qint64 idImagen = -1; // -1: no picture
+    qint64 idImagen = -1;  // -1: no picture
+    bool inactivo = false; // he left: kept on file, left out of new documents
     bool operator==(const CamposEmpleado&) const = default;
 };
 
@@ -51,11 +52,12 @@ public:
     static CamposEmpleado deFila(const RecordSet& fila);
     qint64 idActivo() const { return m_id; }
 
-    // The save: 508 for a blank name, 716 for a name another employee has, then the add or the change.
+    // The save: 508 for a blank name, 716 for a name another employee has, then the add or the change
+    // (the service refuses marking inactive one who holds tools: ServiceError 2708).
     // `textoProceso` names the work; idActivo() then names the employee saved.
     Resultado guarda(const CamposEmpleado& campos, const QString& textoProceso);
 
-    // The one-row record the service saves (texts of 255, ID_IMAGEN -1 for none).
+    // The one-row record the service saves (texts of 255, ID_IMAGEN -1 for none, INACTIVO).
     static RecordSet registro(const CamposEmpleado& campos);
     // The existence condition for a name, with the name quoted as a literal.
     static QString condicionNombre(const QString& nombre);

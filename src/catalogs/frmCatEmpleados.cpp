@@ -26,6 +26,7 @@ constexpr int TxtCorreo = 5;
 constexpr int TxtConteo = 6;
 constexpr int TxtProceso = 7;
 constexpr int TxtImagen = 2351;
+constexpr int TxtInactivo = 2703;
 constexpr int TxtAsuntoCorreo = 150;
 constexpr int ReporteEmpleados = 2;
 constexpr int MsgConfirmaElimina = 503;
@@ -68,6 +69,7 @@ ListScreen::Spec frmCatEmpleados::specDe(const ScreenContext& context)
         {telefono, t(TxtTelefono, SeccionEmpleados)},
         {extension, t(TxtExtension, SeccionEmpleados)},
         {correo, t(TxtCorreo, SeccionEmpleados)},
+        {QStringLiteral("INACTIVO"), t(TxtInactivo, SeccionEmpleados), Display::Check},
     };
     for (const auto& [campo, texto] : {std::pair{nombre, TxtNombre},
                                        {departamento, TxtDepartamento},

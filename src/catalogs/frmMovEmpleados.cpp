@@ -7,6 +7,7 @@
 #include "modErrYMsg.h"
 #include "modPermisos.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@ constexpr int SeccionHerramientas = 1;
 constexpr int SeccionPrincipal = 10;
 constexpr int TxtProceso = 7;
 constexpr int TxtPuesto = 2701;
+constexpr int TxtInactivo = 2702;
 constexpr int GrupoCatalogos = 1;
 constexpr int ModuloEmpleados = 2;
 constexpr int CampoLargo = 255;
@@ -44,6 +46,7 @@ frmMovEmpleados::frmMovEmpleados(const ScreenContext& context, QWidget* parent)
     for (QLineEdit* e :
          {txtNombre, txtPuesto, txtDepartamento, txtTelefono_directo, txtExtencion, txtCorreo_Electronico})
         e->setMaxLength(CampoLargo);
+    chkInactivo = new QCheckBox(t(TxtInactivo, SeccionEmpleados), this);
     cuadroImagen = new CuadroImagen(context, QStringLiteral("frmMovEmpleados"), this);
     Image1 = cuadroImagen->Image1;
     cmdEligeImagen = cuadroImagen->cmdEligeImagen;
@@ -62,6 +65,7 @@ frmMovEmpleados::frmMovEmpleados(const ScreenContext& context, QWidget* parent)
     form->addRow(t(3, SeccionEmpleados), txtTelefono_directo);
     form->addRow(t(4, SeccionEmpleados), txtExtencion);
     form->addRow(t(5, SeccionEmpleados), txtCorreo_Electronico);
+    form->addRow(QString(), chkInactivo);
     auto* cuerpo = new QHBoxLayout;
     cuerpo->addLayout(form, 1);
     cuerpo->addWidget(cuadroImagen, 0, Qt::AlignTop);
@@ -77,13 +81,11 @@ frmMovEmpleados::frmMovEmpleados(const ScreenContext& context, QWidget* parent)
     layout->addLayout(cuerpo);
     layout->addLayout(botones);
 
-    QWidget* const orden[] = {txtNombre,       txtPuesto,
-                              txtDepartamento, txtTelefono_directo,
-                              txtExtencion,    txtCorreo_Electronico,
-                              cmdEligeImagen,  cmdQuitaImagen,
-                              cmdAnterior,     cmdSiguiente,
-                              cmdAvanzado,     cmdAceptar,
-                              cmdOtro,         cmdCancelar};
+    QWidget* const orden[] = {txtNombre,           txtPuesto,      txtDepartamento,
+                              txtTelefono_directo, txtExtencion,   txtCorreo_Electronico,
+                              chkInactivo,         cmdEligeImagen, cmdQuitaImagen,
+                              cmdAnterior,         cmdSiguiente,   cmdAvanzado,
+                              cmdAceptar,          cmdOtro,        cmdCancelar};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     cmdAceptar->setDefault(true);
@@ -129,6 +131,7 @@ void frmMovEmpleados::inicia()
                              txtCorreo_Electronico})
             e->setReadOnly(consulta);
         cuadroImagen->setSoloLectura(consulta);
+        chkInactivo->setEnabled(!consulta);
         // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
         if (gTipoProceso == 0 &&
             !m_context.permisos.VerificaAltaSilenciosa(*this, GrupoCatalogos, ModuloEmpleados))
@@ -146,6 +149,7 @@ void frmMovEmpleados::muestra(const CamposEmpleado& c)
     txtTelefono_directo->setText(c.telefono);
     txtExtencion->setText(c.extension);
     txtCorreo_Electronico->setText(c.correo);
+    chkInactivo->setChecked(c.inactivo);
     cuadroImagen->muestraImagen(c.idImagen);
 }
 
@@ -159,6 +163,7 @@ CamposEmpleado frmMovEmpleados::campos() const
     c.extension = txtExtencion->text();
     c.correo = txtCorreo_Electronico->text();
     c.idImagen = cuadroImagen->idImagen();
+    c.inactivo = chkInactivo->isChecked();
     return c;
 }
 

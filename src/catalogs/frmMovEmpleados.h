@@ -21,6 +21,7 @@
 #include <memory>
 
 class CuadroImagen;
+class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,7 @@ public:
     QLineEdit* txtTelefono_directo;
     QLineEdit* txtExtencion;
     QLineEdit* txtCorreo_Electronico;
+    QCheckBox* chkInactivo; // he left
     CuadroImagen* cuadroImagen;
     QLabel* Image1; // the box's widgets
     QPushButton* cmdEligeImagen;

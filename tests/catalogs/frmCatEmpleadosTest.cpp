@@ -276,6 +276,31 @@ TEST_F(frmCatEmpleadosTest, QueryPagesThroughTheListAndModifyOfADeletedEmployeeR
     EXPECT_EQ(nombres(s->recordSet()), (QStringList{"Ana", "Beto"}));
 }
 
+TEST_F(frmCatEmpleadosTest, AnEmployeeWhoLeftIsMarkedAndKeptButNotWhileHoldingTools)
+{
+    const qint64 ana = empleado(QStringLiteral("Ana"));
+    const qint64 beto = empleado(QStringLiteral("Beto"));
+    db().execute(QStringLiteral("INSERT INTO ExistenciasEmpleado (ID_EMPLEADO, ID_HERRAMIENTA, BALANCE) "
+                                "VALUES (?, ?, 10000)"),
+                 {beto, herramienta(QStringLiteral("T-1"), QStringLiteral("Taladro"))});
+    for (const qint64 id : {ana, beto}) {
+        frmMovEmpleados d(context());
+        d.gTipoProceso = 1;
+        d.glngIDActivo = id;
+        d.inicia();
+        d.chkInactivo->setChecked(true);
+        if (id == beto) f.ui.answerMessage(MsgButton::Ok, QStringLiteral("todavía tiene herramientas"));
+        d.cmdAceptar->click();
+        EXPECT_EQ(d.gUvoCambios, id == ana);
+    }
+    auto s = abre();
+    EXPECT_EQ(nombres(s->recordSet()), (QStringList{"Ana", "Beto"})) << "the list keeps him";
+    alRenglon(*s, QStringLiteral("Ana"));
+    EXPECT_EQ(s->model().data(s->model().index(s->recordSet().absolutePosition(), 6), Qt::CheckStateRole),
+              QVariant(Qt::Checked));
+    EXPECT_EQ(clsSrvEmpleados(db()).ObtenEmpleados(QStringLiteral("INACTIVO = FALSE")).recordCount(), 1);
+}
+
 TEST_F(frmCatEmpleadosTest, AddFromTheListSelectsTheNewEmployee)
 {
     empleado(QStringLiteral("Ana"));

@@ -13,7 +13,7 @@ const char* const TextFields[] = {"PUESTO", "DEPARTAMENTO", "TELEFONO_DIRECTO", 
                                   "CORREO_ELECTRONICO"};
 
 const QString Select = QStringLiteral("SELECT ID_EMPLEADO, NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO, "
-                                      "EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN"
+                                      "EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN, INACTIVO"
                                       " FROM CatHerrEmpleados");
 
 const QList<Column> Columns = {
@@ -25,6 +25,7 @@ const QList<Column> Columns = {
     {QStringLiteral("EXTENCION"), ColumnType::Text, TextLength},
     {QStringLiteral("CORREO_ELECTRONICO"), ColumnType::Text, TextLength},
     {QStringLiteral("ID_IMAGEN"), ColumnType::Integer, 0},
+    {QStringLiteral("INACTIVO"), ColumnType::Boolean, 0},
 };
 
 QString orderByName(Backend backend)
@@ -50,6 +51,8 @@ QList<std::pair<QString, Value>> employeeValues(const HerramientasRegistro& r, b
     }
     if (!change || r.has(u"ID_IMAGEN"))
         out.append({QStringLiteral("ID_IMAGEN"), r.optionalKey(u"ID_IMAGEN")});
+    if (!change || r.has(u"INACTIVO"))
+        out.append({QStringLiteral("INACTIVO"), Value(r.flag(u"INACTIVO") ? qint64(-1) : qint64(0))});
     return out;
 }
 
@@ -62,6 +65,17 @@ QList<std::pair<QString, Value>> employeeValues(const HerramientasRegistro& r, b
         throw ServiceError(2101, {name}, e.detail());
     }
     throw e;
+}
+
+// Whether the employee holds tools now: a balance in hand or a serial-numbered unit with him.
+bool tieneHerramientas(Database& db, qint64 idEmpleado)
+{
+    return db.scalar(QStringLiteral(
+                         "SELECT CASE WHEN EXISTS (SELECT 1 FROM ExistenciasEmpleado WHERE "
+                         "ID_EMPLEADO = ? AND BALANCE > 0) OR EXISTS (SELECT 1 FROM "
+                         "SeriesHerramienta WHERE ID_EMPLEADO = ? AND UBICACION = 2) THEN 1 ELSE 0 END"),
+                     QList<Value>(2, Value(idEmpleado)), ColumnType::Integer)
+               .toInt64() != 0;
 }
 
 } // namespace
@@ -82,6 +96,7 @@ const SqlFieldMap& clsSrvEmpleados::employeeFields()
         for (const char* field : TextFields)
             m.insert(QString::fromLatin1(field), {QString::fromLatin1(field), ColumnType::Text});
         m.insert(QStringLiteral("ID_IMAGEN"), {QStringLiteral("ID_IMAGEN"), ColumnType::Integer});
+        m.insert(QStringLiteral("INACTIVO"), {QStringLiteral("INACTIVO"), ColumnType::Boolean});
         return m;
     }();
     return fields;
@@ -131,11 +146,16 @@ void clsSrvEmpleados::ModificaEmpleado(const RecordSet& registro, qint64 idEmple
     const Value id(idEmpleado); // a named value: GCC misreads a temporary's copy as uninitialized
     params.append(id);
     Transaction tx(m_db);
-    if (m_db.scalar(QStringLiteral("SELECT ID_EMPLEADO FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") +
+    const Value inactivo =
+        m_db.scalar(QStringLiteral("SELECT INACTIVO FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") +
                         forUpdate(m_db.backend()),
-                    {idEmpleado}, ColumnType::Integer)
-            .isNull())
-        throw ServiceError(2105, {QString::number(idEmpleado)});
+                    {idEmpleado}, ColumnType::Integer);
+    if (inactivo.isNull()) throw ServiceError(2105, {QString::number(idEmpleado)});
+    // Only the change to inactive asks, under the row lock: a custody saved meanwhile for him is either
+    // seen here or waits for this change.
+    if (inactivo.toInt64() == 0 && HerramientasRegistro(registro).flag(u"INACTIVO") &&
+        tieneHerramientas(m_db, idEmpleado))
+        throw ServiceError(2708);
     if (!assignments.isEmpty()) {
         try {
             m_db.execute(QStringLiteral("UPDATE CatHerrEmpleados SET %1 WHERE ID_EMPLEADO = ?")

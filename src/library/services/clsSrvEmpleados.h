@@ -11,6 +11,8 @@
 //   adding "Ana" and "ANA" at once end with one employee, the other gets message 2101. Names are stored
 //   without leading or trailing blanks.
 // - "No image" is NULL; an ID_IMAGEN of -1 (or 0) from the editor is stored as NULL.
+// - INACTIVO marks an employee who left: he stays in lists, history and reports, and choosers of new
+//   documents leave him out ("INACTIVO = FALSE"). One who holds tools cannot be marked (message 2708).
 // - An employee who has or had custody (a custody or return document, holdings, a unit in hand) is never
 //   deleted: EliminaEmpleado answers false and changes nothing.
 //
@@ -37,15 +39,17 @@ public:
     bool ExisteNombreEmpleado(const QString& condicion);
 
     // Adds the employee of the first row of `registro` (NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO,
-    // EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN; absent fields are empty) and returns its ID_EMPLEADO.
-    // Throws ServiceError: 2101 name in use, 2102 blank name, 2103 a text longer than 255 characters.
+    // EXTENCION, CORREO_ELECTRONICO, ID_IMAGEN, INACTIVO; absent fields are empty) and returns its
+    // ID_EMPLEADO. Throws ServiceError: 2101 name in use, 2102 blank name, 2103 a text longer than 255
+    // characters.
     qint64 AgregaEmpleado(const RecordSet& registro);
     // Changes employee `idEmpleado`; fields absent from the record set keep their stored values. Errors as
-    // AgregaEmpleado, and 2105 when there is no such employee.
+    // AgregaEmpleado, 2105 when there is no such employee, 2708 when he is marked inactive while he holds
+    // tools.
     void ModificaEmpleado(const RecordSet& registro, qint64 idEmpleado);
 
     // The list: ID_EMPLEADO, NOMBRE, PUESTO, DEPARTAMENTO, TELEFONO_DIRECTO, EXTENCION, CORREO_ELECTRONICO,
-    // ID_IMAGEN. `filtro` is a condition on employeeFields() or empty; `modo` has no variants (0).
+    // ID_IMAGEN, INACTIVO. `filtro` is a condition on employeeFields() or empty; `modo` has no variants (0).
     RecordSet ObtenEmpleados(const QString& filtro, int modo = 0);
     // The same fields for one employee; no row when there is no such employee.
     RecordSet ObtenEmpleado(qint64 idEmpleado);

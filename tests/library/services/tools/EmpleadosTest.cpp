@@ -19,8 +19,8 @@ TEST_P(EmpleadosTest, AddedEmployeeReadsBackInTheListAndTheEditor)
     const qint64 ana = employees->AgregaEmpleado(withImage);
 
     EXPECT_EQ(dump(employees->ObtenEmpleados(QString(), 0)),
-              std::to_string(ana) + " Ana      31 | " + std::to_string(id) +
-                  " José Núñez  Mantenimiento  204 jnunez@example.com NULL");
+              std::to_string(ana) + " Ana      31 false | " + std::to_string(id) +
+                  " José Núñez  Mantenimiento  204 jnunez@example.com NULL false");
     EXPECT_EQ(dump(employees->ObtenEmpleado(id), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}),
               "José Núñez NULL");
     EXPECT_EQ(employees->ObtenEmpleado(id + ana).recordCount(), 0);
@@ -31,7 +31,7 @@ TEST_P(EmpleadosTest, AddedEmployeeReadsBackInTheListAndTheEditor)
     EXPECT_EQ(
         columns.join(u' ').toStdString(),
         "ID_EMPLEADO:integer NOMBRE:text PUESTO:text DEPARTAMENTO:text TELEFONO_DIRECTO:text EXTENCION:text "
-        "CORREO_ELECTRONICO:text ID_IMAGEN:integer");
+        "CORREO_ELECTRONICO:text ID_IMAGEN:integer INACTIVO:boolean");
     EXPECT_EQ(employees->ObtenImagenEmpleado(ana), 31);
     EXPECT_EQ(employees->ObtenImagenEmpleado(id), -1);
     EXPECT_EQ(employees->ObtenImagenEmpleado(999), -1);
@@ -145,6 +145,45 @@ TEST_P(EmpleadosTest, DeletedImageLeavesEveryEmployeeThatShowedIt)
     EXPECT_EQ(
         dump(employees->ObtenEmpleados(QString()), {QStringLiteral("NOMBRE"), QStringLiteral("ID_IMAGEN")}),
         "A NULL | B 6 | C NULL");
+}
+
+TEST_P(EmpleadosTest, AnEmployeeWhoLeftStaysListedAndCannotBeMarkedWhileHoldingTools)
+{
+    const qint64 tool = addTool(QStringLiteral("T-1"));
+    struct Case
+    {
+        const char* name;
+        std::function<void(qint64 employee)> custody;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"nothing ever held", [](qint64) {}, false},
+        {"holdings back at zero", [&](qint64 e) { holdings(e, tool, 0); }, false},
+        {"a balance in hand", [&](qint64 e) { holdings(e, tool, 2); }, true},
+        {"a unit in hand", [&](qint64 e) { unit(tool, QStringLiteral("U-%1").arg(e), 2, e); }, true},
+        {"a unit returned", [&](qint64 e) { unit(tool, QStringLiteral("V-%1").arg(e), 1); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Empleado %1").arg(++n);
+        const qint64 employee = addEmployee(name);
+        c.custody(employee);
+        RecordSet leaves({{QStringLiteral("INACTIVO"), ColumnType::Boolean, 0}});
+        leaves.addNew();
+        leaves.setValue(u"INACTIVO", true);
+        leaves.update();
+        EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(leaves, employee); }), c.refused ? 2708 : 0)
+            << c.name;
+    }
+    EXPECT_EQ(dump(employees->ObtenEmpleados(QStringLiteral("INACTIVO = TRUE")), {QStringLiteral("NOMBRE")}),
+              "Empleado 1 | Empleado 2 | Empleado 5");
+    EXPECT_EQ(employees->ObtenEmpleados(QString()).recordCount(), 5) << "the list keeps everyone";
+    // Changing his other data does not ask about his tools.
+    const qint64 holder = addEmployee(QStringLiteral("Con herramientas"));
+    holdings(holder, tool, 1);
+    EXPECT_EQ(
+        errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Con pinzas")), holder); }),
+        0);
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(EmpleadosTest);
