@@ -11,6 +11,7 @@
 // from the environment variable TOOLCRIB_DB_PASSWORD, never from the command line. --pg takes the server
 // from TOOLCRIB_PG ("host=… port=… dbname=… user=… password=…"), and --schema names a new schema to
 // fill there. --check runs the stock check afterwards and fails when it finds a difference.
+#include "CatalogosDemo.h"
 #include "GeneradorCrib.h"
 #include "SchemaMigrator.h"
 #include "ServiceError.h"
@@ -133,7 +134,11 @@ int main(int argc, char* argv[])
         QElapsedTimer reloj;
         reloj.start();
         const ResumenGenerador r = GeneradorCrib::genera(*db, o);
-        if (parser.isSet(demo)) GeneradorCrib::datosEmpresa(*db);
+        if (parser.isSet(demo)) {
+            GeneradorCrib::datosEmpresa(*db);
+            const CatalogosDemo::Resumen c = CatalogosDemo::agrega(*db, info);
+            std::printf("packages %d pictures %d\n", c.paquetes, c.imagenes);
+        }
         std::printf("tools %lld employees %lld | movement documents %lld lines %lld | custody documents %lld "
                     "lines %lld | "
                     "returns %lld units %lld write-offs %lld | %.1f s\n",
