@@ -2,8 +2,9 @@
 # scripts/screenshots.sh DIR: runs the program under Xvfb on a fresh demonstration crib (scripts/make-demo-db)
 # and saves what a user sees as PNG pictures in DIR: the main window with the tool list
 # (main-herramientas.png), the tool editor (editor-herramienta.png), the filter builder (filtro.png), the
-# general configuration (cfg-general.png), users and rights (usuarios.png) and the CSV import's dry run
-# (importar-csv.png).
+# general configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run
+# (importar-csv.png), the employee list and editor (main-empleados.png, editor-empleado.png), the image
+# picker (selector-imagen.png) and the auxiliary catalogues on the packages tab (main-paquetes.png).
 # The program runs with settings and data folders of its own in a temporary folder, so the user's own are
 # left alone; nothing is saved to the crib.
 set -euo pipefail
@@ -27,7 +28,8 @@ TOOLCRIB_SAMPLES_BUILD="$build" "$root/scripts/make-demo-db" "$work/data/demo.tc
 mkdir -p "$out" "$work/config" "$work/cache" "$work/run"
 chmod 700 "$work/run"
 rm -f "$out"/main-herramientas.png "$out"/editor-herramienta.png "$out"/filtro.png "$out"/cfg-general.png \
-      "$out"/usuarios.png "$out"/importar-csv.png
+      "$out"/usuarios.png "$out"/importar-csv.png "$out"/main-empleados.png "$out"/editor-empleado.png \
+      "$out"/selector-imagen.png "$out"/main-paquetes.png
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/toolcrib" --database "$work/data/demo.tcdb" \
   --screenshots "$out"

@@ -5,12 +5,15 @@
 #include "frmImportaCsv.h"
 #include "modErrYMsg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -68,6 +71,25 @@ void Capturas::start()
                            QFile::remove(ruta);
                        });
         },
+        // Catalogue screens: employees, their editor and the image picker it opens, the auxiliary
+        // catalogues on the packages tab.
+        [this] {
+            m_window.openModule(2);
+            QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-empleados")); });
+        },
+        [this] { grabDialog(QStringLiteral("ID_MnuModificar"), QStringLiteral("editor-empleado")); },
+        [this] {
+            grabNestedDialog(QStringLiteral("ID_MnuModificar"), QStringLiteral("cmdEligeImagen"),
+                             QStringLiteral("selector-imagen"));
+        },
+        [this] {
+            m_window.openModule(3);
+            QTimer::singleShot(PausaMs, this, [this] {
+                if (auto* tabs = m_window.findChild<QTabBar*>(QStringLiteral("tabCatalogos")))
+                    tabs->setCurrentIndex(tabs->count() - 1);
+                QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-paquetes")); });
+            });
+        },
     };
     QTimer::singleShot(PausaMs, this, &Capturas::next);
 }
@@ -112,6 +134,43 @@ void Capturas::grabDialog(const QString& command, const QString& name,
             // The next step runs once the dialog's own event loop has returned.
             QTimer::singleShot(PausaMs, this, [this, ok] { ok ? next() : finish(); });
         });
+    });
+    poll->start();
+    m_window.EjecutaComando(command);
+}
+
+void Capturas::grabNestedDialog(const QString& command, const QString& button, const QString& name)
+{
+    auto* poll = new QTimer(this);
+    poll->setInterval(EsperaDialogoMs);
+    auto tries = std::make_shared<int>(0);
+    auto outer = std::make_shared<QPointer<QDialog>>();
+    connect(poll, &QTimer::timeout, this, [this, poll, tries, outer, button, name] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && !*outer) {
+            // The first dialog: press the button that opens the second one (its exec returns later).
+            *outer = dialog;
+            auto* b = dialog->findChild<QAbstractButton*>(button);
+            if (b) QTimer::singleShot(PausaMs, b, &QAbstractButton::click);
+            return;
+        }
+        if (dialog && dialog->isVisible() && dialog != outer->data()) {
+            poll->deleteLater();
+            QTimer::singleShot(PausaMs, dialog, [this, dialog, outer, name] {
+                const bool ok = save(*dialog, name);
+                dialog->reject();
+                QTimer::singleShot(PausaMs, this, [this, ok, outer] {
+                    if (*outer) outer->data()->reject();
+                    QTimer::singleShot(PausaMs, this, [this, ok] { ok ? next() : finish(); });
+                });
+            });
+            return;
+        }
+        if (++*tries < IntentosDialogo) return;
+        poll->deleteLater();
+        if (*outer) outer->data()->reject();
+        fail(name);
+        finish();
     });
     poll->start();
     m_window.EjecutaComando(command);

@@ -3,8 +3,10 @@
 // tool list and saves what a user sees as PNG pictures in DIR — the main window with the list
 // (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png), the filter
 // builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png), the general
-// configuration (cfg-general.png), users and rights (usuarios.png) and the CSV import's dry run with a
-// refused row (importar-csv.png) — then closes the window, which ends the program the normal way.
+// configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run with a
+// refused row (importar-csv.png), the employee list (main-empleados.png), its editor
+// (editor-empleado.png), the image picker it opens (selector-imagen.png) and the auxiliary catalogues on
+// the packages tab (main-paquetes.png) — then closes the window, which ends the program the normal way.
 //
 // It drives the program as a user would, through the main window's commands: each dialog is opened by
 // its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved
@@ -37,6 +39,9 @@ private:
     // Opens a dialog by its command, lets `prepara` fill it, pictures it and cancels it.
     void grabDialog(const QString& command, const QString& name,
                     const std::function<void(QDialog&)>& prepara = {});
+    // Runs `command`, presses `button` (an object name) in the dialog it opens, and pictures the dialog
+    // that button opens as `name`; then cancels both.
+    void grabNestedDialog(const QString& command, const QString& button, const QString& name);
     bool save(QWidget& widget, const QString& name);
     void fail(const QString& what);
     void finish();

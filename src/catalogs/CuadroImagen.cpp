@@ -50,7 +50,9 @@ CuadroImagen::CuadroImagen(const ScreenContext& context, const QString& owner, Q
     Image1->setFixedSize(Lado + 2 * Image1->frameWidth(), Lado + 2 * Image1->frameWidth());
     Image1->installEventFilter(this);
     cmdEligeImagen = new QPushButton(m.text(TxtEligeImagen, SeccionHerramientas), this);
+    cmdEligeImagen->setObjectName(QStringLiteral("cmdEligeImagen"));
     cmdQuitaImagen = new QPushButton(m.text(TxtQuitaImagen, SeccionHerramientas), this);
+    cmdQuitaImagen->setObjectName(QStringLiteral("cmdQuitaImagen"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
