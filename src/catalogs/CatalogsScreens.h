@@ -1,6 +1,7 @@
 #pragma once
-// registerCatalogsScreens: the catalogue screens in the screen registry — the tool list (module 1) and the
-// tool chooser that other subsystems open. A new catalogue screen adds its one line here.
+// registerCatalogsScreens: the catalogue screens in the screen registry — the tool, employee and auxiliary
+// catalogue lists (modules 1, 2, 3) and the dialogs that other subsystems open: tool chooser, employee
+// editor, package chooser, image catalogue and image viewer. A new catalogue screen adds its one line here.
 
 class ScreenRegistry;
 

@@ -1,6 +1,7 @@
 #include "frmControlImagenes.h"
 
 #include "AltaMasivaImagenes.h"
+#include "ImageCatalogRequest.h"
 #include "RecordSetModel.h"
 #include "ServiceError.h"
 #include "Ui.h"
@@ -143,6 +144,20 @@ void frmControlImagenes::inicia()
             lee(gIDImageSelected);
     });
     estados();
+}
+
+void frmControlImagenes::abre(ImageCatalogRequest& request)
+{
+    frmControlImagenes dialogo(request.context);
+    dialogo.gIDImageSelected = request.idImagen;
+    dialogo.gbolSoloLectura = request.modo == ImageCatalogRequest::Consulta;
+    dialogo.inicia();
+    request.context.ui.exec(dialogo);
+    if (dialogo.gbolSoloLectura) return;
+    request.cancelado = dialogo.gCancelo;
+    if (dialogo.gCancelo) return;
+    request.idImagen = dialogo.gIDImagen;
+    request.imagen = dialogo.gImagen;
 }
 
 void frmControlImagenes::lee(qint64 seleccion)

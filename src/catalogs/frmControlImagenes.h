@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QImage>
 
+struct ImageCatalogRequest;
 class RecordSetModel;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
 
     // Reads the list (or, read-only, the one picture) and selects gIDImageSelected.
     void inicia();
+    // Answers the image-catalogue request: read-only on one image, or the picker of the editors.
+    static void abre(ImageCatalogRequest& request);
 
     QTableView* grdImagenes;
     QLabel* picVistaPrevia;

@@ -1,6 +1,7 @@
 #include "frmMovEmpleados.h"
 
 #include "CuadroImagen.h"
+#include "EmployeeEditorRequest.h"
 #include "Ui.h"
 #include "frmAltaCatalogo.h"
 #include "frmCfgCaptura.h"
@@ -103,6 +104,22 @@ frmMovEmpleados::frmMovEmpleados(const ScreenContext& context, QWidget* parent)
 }
 
 frmMovEmpleados::~frmMovEmpleados() = default;
+
+void frmMovEmpleados::abre(EmployeeEditorRequest& request)
+{
+    frmMovEmpleados editor(request.context);
+    editor.gTipoProceso = request.proceso;
+    editor.glngIDActivo = request.idActivo;
+    editor.grecActive = request.lista;
+    editor.inicia();
+    if (editor.gNoExiste) {
+        request.context.messages.showMessage(2702, MsgStyle::Exclamation);
+        return;
+    }
+    request.context.ui.exec(editor);
+    request.uvoCambios = editor.gUvoCambios;
+    if (editor.gUvoCambios) request.idActivo = editor.glngIDActivo;
+}
 
 void frmMovEmpleados::trap(const QString& source, const std::function<void()>& body)
 {

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <memory>
 
+struct EmployeeEditorRequest;
 class CuadroImagen;
 class QCheckBox;
 class QKeyEvent;
@@ -42,6 +43,9 @@ public:
 
     // The title, the fields and, for modify and query, the employee.
     void inicia();
+    // Answers the employee-editor request of other screens: the editor on its process and employee, run
+    // modally; an employee deleted meanwhile is answered "no longer exists" (2702) and nothing is saved.
+    static void abre(EmployeeEditorRequest& request);
 
     QLineEdit* txtNombre;
     QLineEdit* txtPuesto;

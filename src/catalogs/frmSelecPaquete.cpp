@@ -1,6 +1,8 @@
 #include "frmSelecPaquete.h"
 
+#include "PackageChooserRequest.h"
 #include "RecordSet.h"
+#include "Ui.h"
 #include "clsSrvCatalogos.h"
 #include "frmAltaCatalogo.h"
 #include "modErrYMsg.h"
@@ -72,6 +74,15 @@ void frmSelecPaquete::inicia()
                                 paquetes.value(u"ID_PAQUETE").toInt64());
         cboPaquete->setCurrentIndex(0);
     });
+}
+
+void frmSelecPaquete::abre(PackageChooserRequest& request)
+{
+    frmSelecPaquete dialogo(request.context);
+    dialogo.inicia();
+    request.context.ui.exec(dialogo);
+    request.cancelado = dialogo.gCancelo;
+    request.idPaquete = dialogo.gCancelo ? -1 : dialogo.glngIDPaquete;
 }
 
 void frmSelecPaquete::acepta()

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+struct PackageChooserRequest;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +26,8 @@ public:
     qint64 glngIDPaquete = -1;
 
     void inicia();
+    // Answers the package-chooser request of other screens (the custody editor's package import).
+    static void abre(PackageChooserRequest& request);
 
     QComboBox* cboPaquete; // first a "choose" entry, then the packages by description
     QLabel* lblSinPermiso;

@@ -1,5 +1,6 @@
 #include "frmVisorImagenReal.h"
 
+#include "ImageViewerRequest.h"
 #include "ServiceError.h"
 #include "Ui.h"
 #include "clsCDImage.h"
@@ -78,6 +79,12 @@ frmVisorImagenReal::frmVisorImagenReal(const ScreenContext& context, QWidget* pa
         m_context.messages.trap(QStringLiteral("frmVisorImagenReal.mnuImprimir"), [&] { imprime(); });
     });
     connect(cmdSalir, &QToolButton::clicked, this, &QDialog::accept);
+}
+
+void frmVisorImagenReal::abre(ImageViewerRequest& request)
+{
+    frmVisorImagenReal visor(request.context);
+    if (visor.muestraImagen(request.idImagen)) request.context.ui.exec(visor);
 }
 
 void frmVisorImagenReal::setImagen(const QImage& imagen)

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QImage>
 
+struct ImageViewerRequest;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -21,6 +22,9 @@ class frmVisorImagenReal : public QDialog
     Q_OBJECT
 public:
     explicit frmVisorImagenReal(const ScreenContext& context, QWidget* parent = nullptr);
+
+    // Answers the image-viewer request: the stored picture at full size, modally.
+    static void abre(ImageViewerRequest& request);
 
     void setImagen(const QImage& imagen);
     bool muestraImagen(qint64 idImagen);

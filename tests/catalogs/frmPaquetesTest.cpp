@@ -2,17 +2,22 @@
 // of a line without tool or with a quantity of 0 or less, changing a quantity, the find key opening the
 // tool chooser, and the package chooser handing back the package or a cancel.
 #include "CatalogsFixture.h"
+#include "CatalogsScreens.h"
+#include "EmployeeEditorRequest.h"
+#include "PackageChooserRequest.h"
 #include "ScreenRegistry.h"
 #include "ToolChooserRequest.h"
 #include "ValuePrint.h"
 #include "clsSrvCatalogos.h"
 #include "frmAddHerrPaqu.h"
+#include "frmMovEmpleados.h"
 #include "frmSelecPaquete.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -150,6 +155,48 @@ TEST_F(frmPaquetesTest, PackageChooserHandsBackThePackageOrACancel)
     e.cmdAceptar->click();
     EXPECT_FALSE(e.gCancelo);
     EXPECT_EQ(e.glngIDPaquete, electrico);
+}
+
+} // namespace
+
+namespace {
+
+// Other subsystems reach these dialogs only through the registry: the catalogue registration answers
+// each request with its screen.
+TEST_F(frmPaquetesTest, RegisteredRequestsOpenThePackageChooserAndTheEmployeeEditor)
+{
+    const qint64 kit = paquete(QStringLiteral("Kit"));
+    ScreenRegistry registro;
+    registerCatalogsScreens(registro);
+    ScreenContext c{f.state, *f.db, *f.settings, *f.messages, f.ui, *f.permisos, registro, f.host, nullptr};
+    EXPECT_TRUE(registro.hasListScreen(2));
+    EXPECT_TRUE(registro.hasListScreen(3));
+
+    PackageChooserRequest paquetes{c};
+    f.ui.answerExecAs<frmSelecPaquete>([](frmSelecPaquete& d) {
+        d.cboPaquete->setCurrentIndex(1);
+        d.cmdAceptar->click();
+        return d.result();
+    });
+    EXPECT_TRUE(registro.open(paquetes));
+    EXPECT_FALSE(paquetes.cancelado);
+    EXPECT_EQ(paquetes.idPaquete, kit);
+
+    EmployeeEditorRequest alta{c};
+    f.ui.answerExecAs<frmMovEmpleados>([](frmMovEmpleados& d) {
+        d.txtNombre->setText(QStringLiteral("Eva"));
+        d.cmdAceptar->click();
+        return d.result();
+    });
+    EXPECT_TRUE(registro.open(alta));
+    EXPECT_TRUE(alta.uvoCambios);
+    EXPECT_GT(alta.idActivo, 0);
+
+    // An employee deleted meanwhile: said so, nothing opened.
+    EmployeeEditorRequest cambio{c, EmployeeEditorRequest::Modificar, alta.idActivo + 1000};
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("ya no existe"));
+    EXPECT_TRUE(registro.open(cambio));
+    EXPECT_FALSE(cambio.uvoCambios);
 }
 
 } // namespace
