@@ -32,7 +32,8 @@ constexpr int SeccionPrincipal = 10;
 constexpr int SeccionImagenes = 12;
 constexpr int TxtClave = 10;
 constexpr int TxtDescripcion = 11;
-constexpr int TxtUnidad = 4;
+constexpr int TxtUnidad = 7; // section 1: "Unidad"
+constexpr int SeccionHerramientas = 1;
 constexpr int TxtCantidad = 14;
 constexpr int TxtClasificacion = 5;
 constexpr int TxtNotaImagen = 19;
@@ -62,7 +63,7 @@ frmCatalogosAux::frmCatalogosAux(const ScreenContext& context, QWidget* parent)
     m_modeloHerramientas->setColumns(
         {{QStringLiteral("CLAVE_HERRAMIENTA"), texto(TxtClave)},
          {QStringLiteral("DESCRIPCION"), texto(TxtDescripcion)},
-         {QStringLiteral("UNIDAD"), frmAltaCatalogo::sinAmpersand(texto(TxtUnidad))},
+         {QStringLiteral("UNIDAD"), context.messages.text(TxtUnidad, SeccionHerramientas)},
          {QStringLiteral("CANTIDAD"), texto(TxtCantidad), {}, 2}});
     m_modeloHerramientas->setRecordSet(&m_herramientas);
     grdHerramientas = new QTableView(this);
