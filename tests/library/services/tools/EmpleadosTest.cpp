@@ -172,7 +172,7 @@ TEST_P(EmpleadosTest, AnEmployeeWhoLeftStaysListedAndCannotBeMarkedWhileHoldingT
         leaves.addNew();
         leaves.setValue(u"INACTIVO", true);
         leaves.update();
-        EXPECT_EQ(errorOf([&] { employees->ModificaEmpleado(leaves, employee); }), c.refused ? 2708 : 0)
+        EXPECT_EQ(errorNumber([&] { employees->ModificaEmpleado(leaves, employee); }), c.refused ? 2708 : 0)
             << c.name;
     }
     EXPECT_EQ(dump(employees->ObtenEmpleados(QStringLiteral("INACTIVO = TRUE")), {QStringLiteral("NOMBRE")}),
@@ -181,9 +181,9 @@ TEST_P(EmpleadosTest, AnEmployeeWhoLeftStaysListedAndCannotBeMarkedWhileHoldingT
     // Changing his other data does not ask about his tools.
     const qint64 holder = addEmployee(QStringLiteral("Con herramientas"));
     holdings(holder, tool, 1);
-    EXPECT_EQ(
-        errorOf([&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Con pinzas")), holder); }),
-        0);
+    EXPECT_EQ(errorNumber(
+                  [&] { employees->ModificaEmpleado(employeeRecord(QStringLiteral("Con pinzas")), holder); }),
+              0);
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(EmpleadosTest);
