@@ -18,17 +18,18 @@
 
 namespace {
 
-// The real tool list for module 1, a stand-in list for the other list modules.
+// The real catalogue screens, a stand-in list for the other list modules.
 struct Screens : ScreenRegistry
 {
     Screens()
     {
         registerCatalogsScreens(*this);
         for (int module : {2, 3, 8, 9, 13, 15, 16})
-            addListScreen(module, [module](const ScreenContext& context) {
-                return new TestListScreen(context, TestListScreen::toolSpec(module),
-                                          [](const QString&) { return TestListScreen::tools({}); });
-            });
+            if (!hasListScreen(module))
+                addListScreen(module, [module](const ScreenContext& context) {
+                    return new TestListScreen(context, TestListScreen::toolSpec(module),
+                                              [](const QString&) { return TestListScreen::tools({}); });
+                });
     }
 };
 

@@ -97,7 +97,7 @@ TEST_P(ImportaCatalogoTest, ACleanFileIsSavedWholeWithItsNewUnitsCreatedOnce)
 
     // A stop asked by the progress keeps nothing.
     const QList<Renglon> otros = {herramienta(2, QStringLiteral("T-7"), QStringLiteral("Sierra"))};
-    EXPECT_EQ(errorOf([&] {
+    EXPECT_EQ(errorNumber([&] {
                   ImportaCatalogo(db(), ImportaCatalogo::Herramientas).Importa(otros, [](int, int) {
                       return false;
                   });

@@ -28,7 +28,7 @@ protected:
         RespaldoCrib respaldo(db(), imagenes, connectionInfo(), folder() + QStringLiteral("/respaldos"));
         return respaldo.Respalda();
     }
-    static int mensaje(const std::function<void()>& accion) { return messageOf(accion); }
+    static int mensaje(const std::function<void()>& accion) { return errorNumber(accion); }
 };
 
 TEST_P(RespaldoCribTest, AFileBackupCarriesThePicturesAndRestoresIntoANewFileOnly)

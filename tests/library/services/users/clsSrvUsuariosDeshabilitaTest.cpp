@@ -36,7 +36,7 @@ TEST_P(UsuariosDeshabilitaTest, ADisabledUserIsKeptButCannotLogInUntilEnabledAga
     usuarios->DeshabilitaUsuario(beto, false);
     ASSERT_TRUE(entra(QStringLiteral("BETO")));
     EXPECT_EQ(entra(QStringLiteral("BETO"))->idUsuario, beto);
-    EXPECT_EQ(messageOf([&] { usuarios->DeshabilitaUsuario(beto + 100, true); }), 2169);
+    EXPECT_EQ(errorNumber([&] { usuarios->DeshabilitaUsuario(beto + 100, true); }), 2169);
 }
 
 TEST_P(UsuariosDeshabilitaTest, TheAdministratorThatMustRemainIsAnEnabledOne)
@@ -61,7 +61,7 @@ TEST_P(UsuariosDeshabilitaTest, TheAdministratorThatMustRemainIsAnEnabledOne)
         {"last enabled administrator deleted", [&] { usuarios->EliminaUsuario(beto); }},
     };
     for (const auto& c : refused)
-        EXPECT_EQ(messageOf(c.change), 2171) << c.label;
+        EXPECT_EQ(errorNumber(c.change), 2171) << c.label;
     EXPECT_EQ(lista(), "Ana true | Beto false | Carla false") << "every refused change left all as it was";
 
     // Enabling the other one again frees the first.
