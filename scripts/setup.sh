@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6svg6 breeze-icon-theme
           libsqlcipher-dev libpq-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev postgresql
           xvfb xauth poppler-utils fonts-dejavu-core xdg-utils libpng-dev zlib1g-dev clang-format
-          libcsv-dev libxlsxwriter-dev)
+          libcsv-dev libxlsxwriter-dev
+          qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -26,6 +28,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION));
     QIcon::setThemeName(QStringLiteral("breeze"));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico)); // dates and numbers read in Spanish
+    // Qt's own dialogs and context menus (file chooser, printer dialog, "Copiar" …) in Spanish too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QCommandLineParser options;
     options.addHelpOption();

@@ -205,12 +205,20 @@ void frmMovHerramienta::inicia()
             CamposHerramienta c;
             if (m_editor->lee(glngIDActivo, c)) muestra(c);
         }
-        for (QWidget* w :
-             {static_cast<QWidget*>(txtClave), static_cast<QWidget*>(txtDescripcion),
-              static_cast<QWidget*>(txtLocalizacion), static_cast<QWidget*>(cboUnidad),
-              static_cast<QWidget*>(cboClasificacion), static_cast<QWidget*>(chkPedirNumeroDeSerie)})
-            w->setEnabled(!consulta);
+        // A query shows the fields read-only, in full contrast, rather than disabled: the texts can be
+        // selected and copied, and the lists and the check box cannot be changed by mouse or keys.
+        for (QLineEdit* e : {txtClave, txtDescripcion, txtLocalizacion})
+            e->setReadOnly(consulta);
         txtEspecificaciones->setReadOnly(consulta);
+        if (consulta) {
+            for (QWidget* w : {static_cast<QWidget*>(cboUnidad), static_cast<QWidget*>(cboClasificacion),
+                               static_cast<QWidget*>(chkPedirNumeroDeSerie)}) {
+                w->setAttribute(Qt::WA_TransparentForMouseEvents);
+                w->setFocusPolicy(Qt::NoFocus);
+            }
+            for (QComboBox* lista : {cboUnidad, cboClasificacion})
+                if (lista->lineEdit()) lista->lineEdit()->setReadOnly(true);
+        }
         cuadroImagen->setSoloLectura(consulta);
         // Without the add right the notice covers the fields; nothing behind it can be reached by keys.
         if (gTipoProceso == 0 &&
@@ -259,6 +267,11 @@ void frmMovHerramienta::guarda(bool otro)
     if (!m_editor) return;
     if (gTipoProceso == 3) {
         accept();
+        return;
+    }
+    // A classification typed that is no entry of the list is refused, as the unit is, not saved blank.
+    if (idElegido(cboClasificacion) < 0 && !cboClasificacion->currentText().trimmed().isEmpty()) {
+        avisaNoExiste(cboClasificacion, TipoClasificaciones);
         return;
     }
     const auto r = m_editor->guarda(campos(), m_context.messages.text(TxtProceso, SeccionHerramientas));
@@ -387,11 +400,18 @@ void frmMovHerramienta::validaLista(QComboBox* lista, int tipo)
         lista->setCurrentIndex(-1);
         return;
     }
+    avisaNoExiste(lista, tipo);
+}
+
+void frmMovHerramienta::avisaNoExiste(QComboBox* lista, int tipo)
+{
     const QString tecla =
         QKeySequence(WindowsValues::keyFromVirtualKey(m_context.state.appearance.LastKeyInsert))
             .toString(QKeySequence::NativeText);
     m_context.messages.showMessage(tipo == TipoUnidades ? MsgUnidadNoExiste : MsgClasificacionNoExiste,
                                    MsgStyle::Exclamation, {tecla});
+    // The add key the warning names must reach this list, not the field the user was moving to.
+    lista->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMovHerramienta::keyPressEvent(QKeyEvent* event)

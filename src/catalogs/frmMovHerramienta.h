@@ -87,6 +87,8 @@ private:
     void trap(const QString& source, const std::function<void()>& body);
     void registraEnLinea(QComboBox* lista, int tipo);
     void validaLista(QComboBox* lista, int tipo);
+    // Message 545 or 546 naming the add key, and the focus back on `lista`.
+    void avisaNoExiste(QComboBox* lista, int tipo);
     void abreCfgCaptura();
     void marcaCamposConservados();
     CamposHerramienta camposConservados() const;

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -42,6 +43,7 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
       m_grid(new QTableView(this)), m_title(new QLabel(this)), m_filterSwitch(new QToolButton(this)),
       m_commandRow(new QHBoxLayout), m_commandTimer(new QTimer(this)), m_refreshTimer(new QTimer(this))
 {
+    if (!m_spec.views.isEmpty()) useView(0);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(withoutMnemonic(m_spec.caption));
 
@@ -62,6 +64,7 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
         const int code = c.code;
         connect(b, &QToolButton::clicked, this, [this, code] {
             runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); });
+            syncGridToRecords();
         });
         m_commandRow->addWidget(b);
         m_buttons.insert(code, b);
@@ -87,6 +90,9 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListScreen::onHeaderClicked);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) openRow();
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { onGridRowChanged(current.row()); });
     // A reset replaces the selection model's rows, not the model itself: the connection above stays.
@@ -213,14 +219,7 @@ void ListScreen::load()
     m_loaded = true;
     runTrapped(QStringLiteral("Form_Load"), [&] {
         applyAppearance();
-        if (salvarFiltro()) {
-            m_filterForm = readSetting(m_spec.filterFormKey, QString());
-            m_filterCondition = readSetting(m_spec.filterSqlKey, QString());
-            m_filterOn = SettingText::toBool(readSetting(m_spec.filterOnKey, QStringLiteral("0")), false);
-            m_panels[2]->setVisible(!m_filterCondition.isEmpty() && m_filterOn);
-        } else {
-            m_filterOn = false;
-        }
+        readViewSettings();
         m_lastRowId = -1;
 
         ListScreenHost& host = m_context.host;
@@ -232,13 +231,6 @@ void ListScreen::load()
 
         m_refreshTimer->stop();
         m_context.state.currentModule = m_spec.module;
-        m_sortColumn = int(SettingText::toInteger(readSetting(m_spec.sortColumnKey, QStringLiteral("0")), 0,
-                                                  std::max<qsizetype>(0, m_spec.columns.size() - 1))
-                               .value_or(0));
-        const int direction =
-            int(SettingText::toInteger(readSetting(m_spec.sortDirectionKey, QStringLiteral("0")), 0, 3)
-                    .value_or(0));
-        m_sortDirection = direction == 2 ? Ascendente : direction;
         host.setCommandState(ActivarFiltro, m_filterOn ? 1 : 0);
         ActivaFiltro();
 
@@ -251,6 +243,28 @@ void ListScreen::load()
     loadData();
 }
 
+void ListScreen::actualizaDerechos()
+{
+    runTrapped(QStringLiteral("EstadoBotones"), [&] {
+        m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
+        recalculaEstados();
+    });
+}
+
+void ListScreen::reaplicaApariencia()
+{
+    runTrapped(QStringLiteral("Apariencia"), [&] {
+        applyAppearance();
+        m_grid->viewport()->update();
+        m_refreshTimer->stop();
+        const int seconds = m_context.state.general.TiempoRefreshData;
+        if (m_loaded && !m_unloaded && seconds > 0) {
+            m_countdown = seconds - 1;
+            m_refreshTimer->start();
+        }
+    });
+}
+
 void ListScreen::unload()
 {
     if (!m_loaded || m_unloaded) return;
@@ -261,6 +275,7 @@ void ListScreen::unload()
         m_context.host.ConfiguraMenus(1, 2, m_spec.module, m_spec.caption);
         m_context.host.ConfiguraMenus(2, 2, m_spec.module, m_spec.caption);
         m_context.state.currentModule = 0;
+        saveColumns();
         if (salvarFiltro())
             writeSetting(m_spec.filterOnKey, SettingText::fromBool(m_filterSwitch->isChecked()));
     });
@@ -294,6 +309,7 @@ void ListScreen::runCommand(int code)
     QAbstractButton* b = m_buttons.value(code);
     if (b && !b->isEnabled()) return; // as a press of a disabled button: nothing
     runTrapped(QStringLiteral("EjecutaComando"), [&] { EjecutaComando(code); });
+    syncGridToRecords();
 }
 
 bool ListScreen::commandKey(QKeyEvent* event)
@@ -319,8 +335,15 @@ void ListScreen::keyPressEvent(QKeyEvent* event)
 
 bool ListScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress && commandKey(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (commandKey(key)) return true;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier && m_grid->currentIndex().isValid()) {
+            openRow();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -340,7 +363,19 @@ void ListScreen::ActivaFiltro()
     }
     m_panels[2]->hide();
     if (m_dataLoaded) loadData();
-    m_panels[2]->setVisible(m_filterOn && !m_filterCondition.isEmpty());
+    showFilterState();
+}
+
+void ListScreen::showFilterState()
+{
+    // The filter's own text tells the user why rows are missing: on the status mark and on the command.
+    const bool shown = m_filterOn && !m_filterCondition.isEmpty();
+    const QString caption = withoutMnemonic(text(TxtActivarFiltro, MainSection));
+    const QString tip = shown ? caption + QStringLiteral(": ") + m_filterCondition : caption;
+    m_panels[2]->setVisible(shown);
+    m_panels[2]->setToolTip(tip);
+    m_filterSwitch->setToolTip(tip);
+    if (m_loaded && !m_unloaded) m_context.host.setCommandAvailability(ActivarFiltro, true, true, tip);
 }
 
 void ListScreen::gsbEnviaCorreo()
@@ -434,10 +469,7 @@ void ListScreen::loadData()
         m_context.messages.reportError(QStringLiteral("%1.CargaDatos").arg(metaObject()->className()));
         m_dataLoaded = true;
         m_panels[0]->setText(m_spec.countText + u' ' + QString::number(0));
-        runTrapped(QStringLiteral("EstadoBotones"), [&] {
-            m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
-            recalculaEstados();
-        });
+        actualizaDerechos();
         return;
     }
     m_model->changed();
@@ -451,10 +483,7 @@ void ListScreen::loadData()
             m_records.moveFirst();
     }
     showCurrentRow();
-    runTrapped(QStringLiteral("EstadoBotones"), [&] {
-        m_derechos = m_context.permisos.derechosDe(m_spec.rightsGroup, m_spec.rightsModule);
-        recalculaEstados();
-    });
+    actualizaDerechos();
 }
 
 void ListScreen::recalculaEstados()
@@ -463,6 +492,11 @@ void ListScreen::recalculaEstados()
                                               m_derechos, m_enable, m_show);
     ajustaEstados(states);
     modPermisos::aplicaEstados(states, m_buttons, &m_context.host);
+    // The main window's commands that this screen does not offer do nothing here: they are disabled.
+    for (const int code : modPermisos::codigosDeComando()) {
+        if (!m_buttons.contains(code) && !(code == CodigoCorreo && ofreceCorreo()))
+            m_context.host.setCommandAvailability(modPermisos::comandoDe(code), false, true, QString());
+    }
 }
 
 void ListScreen::refreshTick()
@@ -472,6 +506,13 @@ void ListScreen::refreshTick()
         return;
     }
     const qint64 keep = currentRowId();
+    // The automatic refresh keeps what the user looks at: the scroll position stays, unless the row the
+    // user had in view moved out of it.
+    QScrollBar* bar = m_grid->verticalScrollBar();
+    const int scroll = bar->value();
+    const QModelIndex before = m_grid->currentIndex();
+    const bool rowInView =
+        before.isValid() && m_grid->viewport()->rect().intersects(m_grid->visualRect(before));
     gRefreshData();
     const int seconds = m_context.state.general.TiempoRefreshData;
     m_countdown = seconds > 0 ? seconds - 1 : 0;
@@ -480,4 +521,8 @@ void ListScreen::refreshTick()
         if (!m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(keep))) m_records.moveFirst();
         showCurrentRow();
     }
+    bar->setValue(scroll);
+    const QModelIndex after = m_grid->currentIndex();
+    if (rowInView && after.isValid() && !m_grid->viewport()->rect().intersects(m_grid->visualRect(after)))
+        m_grid->scrollTo(after);
 }

@@ -19,6 +19,12 @@
 // does (EjecutaComando, which calls filtrar() and buscar() for its filter and search commands) and, when
 // it has them, its own sort tie-breaks and row-dependent button states.
 //
+// Views: a screen may show its rows in several ways (the movement list's entries, exits and kardex; the
+// custody list's two tabs; the history's two modes). Each View has its own grid columns, row id, settings
+// keys of its saved filter and sort, filter and search fields and report kind; the screen switches with
+// cambiaVista(), which keeps each view's filter and sort apart and reloads. A screen with one way gives
+// no views: the Spec's own columns, id field, keys and fields are then its one view.
+//
 // Life: the main window creates it, calls load() when it shows it and unload() before it closes it
 // (closing the window calls unload() too; it runs once). Every member traps its errors and reports them;
 // a failed load leaves the grid empty. Costs: a load is one service read plus a sort of the rows; the
@@ -34,6 +40,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 class QAbstractButton;
@@ -52,6 +59,23 @@ public:
         int code = 0;    // command code: 0 add, 1 modify, 2 delete, 3 query, 4 find, 5 filter, 6 print …
         QString caption; // with its "&" mnemonic
         QString icon;    // freedesktop icon name
+    };
+
+    // One way of showing the screen's rows.
+    struct View
+    {
+        QString caption; // the tab or mode caption (with "&")
+        QList<RecordSetModel::ColumnSpec> columns;
+        QString idField;
+        QString filterOnKey = QStringLiteral("FiltroActivo");
+        QString filterFormKey = QStringLiteral("FiltroActivoFrm");
+        QString filterSqlKey = QStringLiteral("FiltroActivoSql");
+        QString sortColumnKey = QStringLiteral("OrdenPor");
+        QString sortDirectionKey = QStringLiteral("TipoOrden");
+        QList<clsFiltro::Campo> filterFields;
+        QList<frmBuscar::Campo> searchFields;
+        int reportKind = 0;     // the report its print command prints; 0 when none
+        int stretchColumn = -1; // the column that takes the width left (a description); -1 the last
     };
 
     struct Spec
@@ -73,6 +97,11 @@ public:
         QList<Comando> commands;
         QList<clsFiltro::Campo> filterFields; // what the filter builder offers
         QList<frmBuscar::Campo> searchFields; // what the search dialog offers
+        int reportKind = 0;                   // the report its print command prints; 0 when none
+        int stretchColumn = -1;               // the column that takes the width left; -1 the last
+        // The views, when the screen has more than one; view 0 is shown first, and the fields above
+        // always describe the view shown.
+        QList<View> views;
     };
 
     // Sort directions.
@@ -90,10 +119,18 @@ public:
     void gRefreshData();
     // Applies or removes the saved filter as the main window's ID_MnuActivarfiltro command says.
     virtual void ActivaFiltro();
-    // Starts an e-mail to the row's person; a screen without mail raises an error.
+    // Starts an e-mail to the row's person; a screen without mail raises an error. A screen with mail
+    // overrides it and ofreceCorreo().
     virtual void gsbEnviaCorreo();
+    virtual bool ofreceCorreo() const { return false; }
+    static constexpr int CodigoCorreo = 34; // the e-mail command's code
     void load();
     void unload();
+    // The user changed: the rights are read again and the commands set from them.
+    void actualizaDerechos();
+    // The configuration changed: grid colours and lines, date format and refresh interval are read again
+    // from the application state and applied.
+    void reaplicaApariencia();
 
     // --- filter and sort ---
     // The filter dialog's answer (not cancelled): saved when SalvarFiltro is on, then switched on.
@@ -109,6 +146,9 @@ public:
 
     // --- state ---
     const Spec& spec() const { return m_spec; }
+    // The view shown (0 for a screen with one) and how many the screen has (at least 1).
+    int vista() const { return m_view; }
+    int vistas() const { return std::max<int>(1, int(m_spec.views.size())); }
     int module() const { return m_spec.module; }
     RecordSet& recordSet() { return m_records; }
     const RecordSet& recordSet() const { return m_records; }
@@ -159,6 +199,12 @@ protected:
     virtual void filaCambiada() {}
 
     const ScreenContext& context() const { return m_context; }
+    // Shows view `index` (0 .. vistas()-1): its grid and saved filter and sort, then reloads the rows. The
+    // view left keeps its own filter switch in its settings. Nothing happens for the view shown or an
+    // index out of range.
+    void cambiaVista(int index);
+    // Called after the view changed, before the rows are read, so the screen can adapt its commands.
+    virtual void vistaCambiada(int index) { Q_UNUSED(index); }
     clsEstatusBtnMenuCol& enableOverrides() { return m_enable; }
     clsEstatusBtnMenuCol& showOverrides() { return m_show; }
     // Rebuilds the button states from the last rights, the row count and the row.
@@ -178,11 +224,24 @@ protected:
 
 private:
     void loadData();
+    // The filter mark and the filter command's tool tip, with the condition when a filter is on.
+    void showFilterState();
+    // The saved filter of the view shown (when SalvarFiltro is on) and its saved sort.
+    void readViewSettings();
+    void useView(int index);
     void applySort();
     void applyAppearance();
     void showCurrentRow();
+    // After a command: the grid's row back in step with the record set's, which an editor paging through
+    // the list may have moved, so the row the user sees is the row the next command acts on.
+    void syncGridToRecords();
     void sizeColumns();
+    // The column widths of the view shown, kept in the screen settings of this workstation.
+    QString columnsKey() const;
+    void saveColumns();
     void onGridRowChanged(int row);
+    // Enter or a double click on a row: modify where the user may, else query.
+    void openRow();
     void onHeaderClicked(int column);
     void onFilterSwitchToggled(bool on);
     void runTrapped(const QString& source, const std::function<void()>& body);
@@ -207,6 +266,7 @@ private:
     clsEstatusBtnMenuCol m_show;
     modPermisos::Derechos m_derechos;
 
+    int m_view = 0;
     QString m_filterForm;
     QString m_filterCondition;
     bool m_filterOn = false;

@@ -5,6 +5,8 @@
 #include "RecordSetModel.h"
 #include "Ui.h"
 
+#include <QAbstractButton>
+#include <QByteArray>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -90,6 +92,27 @@ void ListScreen::showCurrentRow()
     runTrapped(QStringLiteral("FilaCambiada"), [&] { filaCambiada(); });
 }
 
+void ListScreen::syncGridToRecords()
+{
+    if (!m_loaded || m_unloaded) return;
+    const int position = m_records.absolutePosition();
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid() ? current.row() == position : position < 0) return;
+    showCurrentRow();
+    runTrapped(QStringLiteral("EstadoBotones"), [&] { recalculaEstados(); });
+}
+
+void ListScreen::openRow()
+{
+    for (const int code : {1, 3}) {
+        QAbstractButton* b = m_buttons.value(code);
+        if (b && b->isEnabled()) {
+            runCommand(code);
+            return;
+        }
+    }
+}
+
 void ListScreen::onGridRowChanged(int row)
 {
     if (m_syncingGrid) return;
@@ -105,12 +128,32 @@ void ListScreen::onGridRowChanged(int row)
 
 // Columns fitted once, on the first load with rows; a width the user drags afterwards is kept across
 // refreshes. Check and picture columns are only as wide as their heading.
+QString ListScreen::columnsKey() const
+{
+    return QStringLiteral("AnchoColumnas") + (m_view > 0 ? QString::number(m_view + 1) : QString());
+}
+
+void ListScreen::saveColumns()
+{
+    if (!m_columnsSized) return;
+    writeSetting(columnsKey(), QString::fromLatin1(m_grid->horizontalHeader()->saveState().toBase64()));
+}
+
 void ListScreen::sizeColumns()
 {
     m_columnsSized = true;
     QHeaderView* header = m_grid->horizontalHeader();
+    // The widths the user left last time, when they still fit these columns.
+    const QByteArray saved = QByteArray::fromBase64(readSetting(columnsKey(), QString()).toLatin1());
+    if (!saved.isEmpty() && header->restoreState(saved) && header->count() == m_spec.columns.size()) return;
     header->setResizeContentsPrecision(RowsMeasured);
     const int last = int(m_spec.columns.size()) - 1;
+    const int stretch =
+        m_spec.stretchColumn >= 0 && m_spec.stretchColumn <= last ? m_spec.stretchColumn : last;
+    header->setStretchLastSection(stretch == last);
+    for (int c = 0; c <= last; ++c)
+        header->setSectionResizeMode(c, c == stretch && stretch != last ? QHeaderView::Stretch
+                                                                        : QHeaderView::Interactive);
     for (int c = 0; c <= last; ++c) {
         const bool mark = m_spec.columns.at(c).display != RecordSetModel::ColumnSpec::Display::Value;
         const int heading = header->sectionSizeHint(c);
@@ -118,7 +161,7 @@ void ListScreen::sizeColumns()
             header->resizeSection(c, heading);
             continue;
         }
-        if (c == last && header->stretchLastSection()) continue;
+        if (c == stretch) continue;
         m_grid->resizeColumnToContents(c);
         header->resizeSection(c,
                               std::clamp(header->sectionSize(c), heading, std::max(heading, WidestColumn)));

@@ -2,6 +2,7 @@
 
 #include "ServiceError.h"
 
+#include "PrivateFiles.h"
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -11,8 +12,6 @@ namespace {
 constexpr int Module = MessageCatalog::ApplicationModule;
 constexpr int MsgInternalError = 2000;
 constexpr int MsgUnknownError = 2050;
-constexpr int TxtSection = 20;
-constexpr int TxtSource = 2057;
 
 const QString Placeholder = QStringLiteral("<?>");
 
@@ -168,12 +167,8 @@ void modErrYMsg::deliver(const Report& report, const QString& source, int extra)
                 report.detail.isEmpty() ? report.shown
                                         : report.shown + QStringLiteral(" | ") + report.detail);
     try {
-        QString shown = report.shown;
-        if (!source.isEmpty()) {
-            const auto line = m_catalog.findText(Module, TxtSection, TxtSource);
-            shown += QStringLiteral("\n\n") + fillPlaceholders(line.value_or(Placeholder), {source});
-        }
-        m_ui.messageBox(MessageCatalog::applicationTitle(), shown, MsgStyle::Critical);
+        // The user reads the plain message; where it came from is for whoever reads the log.
+        m_ui.messageBox(MessageCatalog::applicationTitle(), report.shown, MsgStyle::Critical);
     } catch (...) {
         qWarning("modErrYMsg: the error could not be shown");
     }
@@ -185,7 +180,7 @@ void modErrYMsg::appendToLog(const QString& source, int number, int extra,
     try {
         if (m_logPath.isEmpty()) return;
         QFile log(m_logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        if (!PrivateFiles::openAppend(log)) {
             qWarning() << "modErrYMsg: cannot write the error log" << m_logPath << log.errorString();
             return;
         }

@@ -166,6 +166,11 @@ bool modPermisos::VerificaAltaSilenciosa(QWidget& dialog, int grupo, int modulo)
     return false;
 }
 
+QList<int> modPermisos::codigosDeComando()
+{
+    return {0, 1, 2, 3, 4, 5, 6, 7, 9, 31, 34, 36};
+}
+
 QString modPermisos::comandoDe(int code)
 {
     switch (code) {

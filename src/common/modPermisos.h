@@ -101,6 +101,8 @@ public:
 
     // The main window command of a command code ("ID_MnuAgregar" for 0 …); empty for a code without one.
     static QString comandoDe(int code);
+    // Every command code that comandoDe names.
+    static QList<int> codigosDeComando();
 
     // The path of the cache file now held (empty before the first look-up of a log-in).
     QString cachePath() const;

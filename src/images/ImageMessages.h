@@ -14,8 +14,8 @@ namespace ImageMsg {
 constexpr int PngFileNotFound = 2400; // "No se ha encontrado el archivo: " + path
 constexpr int FileNotFound = 2401;    // "No se encontró el archivo: " + path
 constexpr int ReadError = 2402;       // "Error al leer la imagen"
-constexpr int GeneralError = 2403;    // "Error general!"
-constexpr int HuffmanTable = 2404;    // "Error in tree creation (Static)"
+constexpr int GeneralError = 2403;    // "¡Error general!"
+constexpr int HuffmanTable = 2404;    // "Error al crear la tabla de decodificación (estática)."
 // PNG structure.
 constexpr int NotPng = 2410;
 constexpr int Truncated = 2411; // chunk name

@@ -1,5 +1,7 @@
 #include "AppFolders.h"
 
+#include "PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -48,9 +50,15 @@ QStringList AppFolders::all() const
 QStringList AppFolders::ensureExist() const
 {
     QStringList failed;
+    const QString systemTemp = QFileInfo(QDir::tempPath()).canonicalFilePath();
     for (const QString& folder : all()) {
-        if (folder.isEmpty() || QFileInfo(folder).isDir()) continue;
-        if (!QDir().mkpath(folder)) failed << folder;
+        if (folder.isEmpty()) continue;
+        if (QFileInfo(folder).isDir() && QFileInfo(folder).canonicalFilePath() == systemTemp) continue;
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+            failed << folder;
+            continue;
+        }
+        PrivateFiles::restrict(folder);
     }
     return failed;
 }

@@ -2,6 +2,7 @@
 
 #include "SettingText.h"
 
+#include "PrivateFiles.h"
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -43,8 +44,10 @@ QString component(const QString& name)
 } // namespace
 
 modCfgAplicacion::modCfgAplicacion(const QString& filePath, SettingsRoots roots, ErrorSink sink)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)), m_roots(std::move(roots)),
-      m_sink(std::move(sink))
+    // The file exists, the user's alone, before the first write: a rewrite keeps its permissions.
+    : m_settings(std::make_unique<QSettings>(filePath.isEmpty() ? filePath : PrivateFiles::prepared(filePath),
+                                             QSettings::IniFormat)),
+      m_roots(std::move(roots)), m_sink(std::move(sink))
 {
     if (m_settings->status() != QSettings::NoError)
         report(MsgSettingsUnreadable, QStringLiteral("modCfgAplicacion"));

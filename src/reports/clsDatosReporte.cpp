@@ -126,6 +126,8 @@ bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, b
     reporte.AgregaTabla(configuracion.ObtenLogo(), QStringLiteral("LogoTipo"), 0);
     reporte.AsignaVersion(m_services.state.version);
     reporte.AsignaConexion(&m_services.database);
+    reporte.AsignaImpresora(m_services.printer);
+    reporte.AsignaCarpetaCorreo(clsReporte::carpetaCorreo(m_services.state.folders));
     reporte.AsignaParametro(QStringLiteral("NombreCompañia"), Value(m_services.state.company.Nombre));
     reporte.AsignaParametro(QStringLiteral("Departamento"), Value(m_services.state.company.Departamento));
 

@@ -1,7 +1,9 @@
 #include "clsReporte.h"
 
+#include "AppFolders.h"
 #include "MailUrl.h"
 #include "MessageCatalog.h"
+#include "PrivateFiles.h"
 #include "ReportFiles.h"
 #include "ReportPreviewDialog.h"
 #include "ReportRenderer.h"
@@ -9,6 +11,7 @@
 #include "ServiceError.h"
 #include "Ui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +22,8 @@
 #include <QUuid>
 
 namespace {
+
+constexpr int DiasCorreo = 7; // how long a mailed report is kept
 constexpr int Module = MessageCatalog::ApplicationModule;
 } // namespace
 
@@ -150,8 +155,9 @@ bool clsReporte::salida()
         case PrintTarget::Preview:
             return vistaPrevia();
         case PrintTarget::Printer: {
-            QPrinter printer(QPrinter::HighResolution);
-            QPrintDialog dialog(&printer);
+            QPrinter own(QPrinter::HighResolution);
+            QPrinter& printer = m_impresora ? *m_impresora : own;
+            QPrintDialog dialog(&printer, QApplication::activeWindow());
             if (m_ui.exec(dialog) != QDialog::Accepted) return false;
             return imprime(printer);
         }
@@ -163,6 +169,7 @@ bool clsReporte::salida()
     }
     switch (m_destino) {
     case DestinoImpresora: {
+        if (m_impresora) return imprime(*m_impresora);
         if (QPrinterInfo::defaultPrinter().isNull()) throw ServiceError(2503);
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         return imprime(printer);
@@ -178,7 +185,8 @@ bool clsReporte::salida()
 
 bool clsReporte::vistaPrevia()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter own(QPrinter::HighResolution);
+    QPrinter& printer = m_impresora ? *m_impresora : own;
     ReportPreviewDialog dialog(
         m_ui, m_catalog, m_layout.title, m_data.isoKey, printer, [this](QPrinter& p) { pinta(p); },
         ReportPreviewDialog::Pages{[this](QPrinter& p) { return cuentaPaginas(p); },
@@ -211,12 +219,22 @@ void clsReporte::escribePdf(const QString& ruta)
     if (pinta(writer) == 0) throw ServiceError(2504, {ruta});
 }
 
+QString clsReporte::carpetaCorreo(const AppFolders& folders)
+{
+    return QDir(folders.data).filePath(QStringLiteral("correo"));
+}
+
 bool clsReporte::enviaCorreo()
 {
     const QString name = QFileInfo(m_archivo).completeBaseName() + u'-' +
                          QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".pdf");
-    const QString path = QDir(QDir::tempPath()).filePath(name);
+    const QString folder =
+        m_carpetaCorreo.isEmpty() ? carpetaCorreo(AppFolders::standard()) : m_carpetaCorreo;
+    PrivateFiles::makeFolder(folder);
+    PrivateFiles::removeOlderThan(folder, DiasCorreo);
+    const QString path = QDir(folder).filePath(name);
     escribePdf(path);
+    PrivateFiles::restrict(path);
     const QString body = m_mensaje + (m_mensaje.isEmpty() ? QString() : QStringLiteral("\n\n")) +
                          m_catalog.text(Module, 25, 2529) + u' ' + QDir::toNativeSeparators(path);
     const auto url = MailUrl::build(m_correo, m_asunto, body);

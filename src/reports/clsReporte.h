@@ -30,6 +30,7 @@ class MessageCatalog;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+struct AppFolders;
 class Ui;
 
 class clsReporte : public QObject
@@ -58,6 +59,15 @@ public:
     void AsignaAvisaProblemas(bool valor) { m_avisaProblemas = valor; }
     void AsignaConexion(Database* conexion) { m_conexion = conexion; }
     void AsignaVistaPrevia(bool vistaPrevia) { m_vistaPrevia = vistaPrevia; }
+    // The session's printer (kept, not owned): printing and the preview use it and its set-up; null for
+    // the system's default printer.
+    void AsignaImpresora(QPrinter* impresora) { m_impresora = impresora; }
+    // Where a report to be mailed is written: a folder of the user's alone, whose files older than 7 days
+    // are removed on each mailing (the message names the file, so it must outlive the print). Empty: the
+    // user's standard one.
+    void AsignaCarpetaCorreo(const QString& carpeta) { m_carpetaCorreo = carpeta; }
+    // The mail folder below the working folders: data/correo.
+    static QString carpetaCorreo(const AppFolders& folders);
     void AsignaClaveISO(const QString& clave) { m_data.isoKey = clave; }
     // The PDF file written for destination 3.
     void AsignaArchivoSalida(const QString& ruta) { m_archivoSalida = ruta; }
@@ -138,4 +148,6 @@ private:
     bool m_resultado = false;
     int m_paginas = 0;
     QStringList m_problemas;
+    QPrinter* m_impresora = nullptr;
+    QString m_carpetaCorreo;
 };

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -250,6 +251,10 @@ void MDIPrincipal::buildListBar()
         }
         connect(list, &QListWidget::itemClicked, this,
                 [this](QListWidgetItem* item) { clickListBarItem(item->data(Qt::UserRole).toString()); });
+        // From the keyboard: Enter (activation) or Space on the current item.
+        connect(list, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem* item) { clickListBarItem(item->data(Qt::UserRole).toString()); });
+        list->installEventFilter(this);
         m_listBar->addItem(list, QString());
         m_listBar->setItemText(m_listBar->count() - 1, QString::number(caption)); // replaced by the captions
         m_listBarGroups.insert(groupKey, list);
@@ -355,15 +360,19 @@ void MDIPrincipal::applyCaptions()
 
 void MDIPrincipal::applyShortcuts()
 {
+    // The settings' keys first (shown in the menu), then the desktop's standard ones.
     const AppearanceSettings& a = m_env.state.appearance;
-    auto set = [this](const char* id, quint32 vk) {
+    auto set = [this](const char* id, quint32 vk, QList<QKeySequence> standard) {
         const Qt::Key k = WindowsValues::keyFromVirtualKey(vk);
-        command(QString::fromLatin1(id))
-            ->setShortcut(k == Qt::Key_unknown ? QKeySequence() : QKeySequence(k));
+        if (k != Qt::Key_unknown && !standard.contains(QKeySequence(k))) standard.prepend(QKeySequence(k));
+        command(QString::fromLatin1(id))->setShortcuts(standard);
     };
-    set("ID_MnuAgregar", a.LastKeyInsert);
-    set("ID_MnuBuscar", a.LastKeyFind);
-    set("ID_MnuEliminar", a.LastKeyDelete);
+    set("ID_MnuAgregar", a.LastKeyInsert, {});
+    set("ID_MnuBuscar", a.LastKeyFind, {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    set("ID_MnuEliminar", a.LastKeyDelete, {QKeySequence(Qt::Key_Delete)});
+    command(QStringLiteral("ID_MnuImprimir"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    command(QStringLiteral("ID_MnuRefresca"))->setShortcut(QKeySequence(Qt::Key_F5));
+    command(QStringLiteral("ID_MnuSalir"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void MDIPrincipal::InitializeMDIForm()
@@ -371,6 +380,36 @@ void MDIPrincipal::InitializeMDIForm()
     setWindowTitle(captionFor(MessageCatalog::applicationTitle(), PROJECT_VERSION_MAJOR,
                               PROJECT_VERSION_MINOR, PROJECT_VERSION_PATCH));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("tools")));
+    restoreGeometry(
+        QByteArray::fromBase64(m_env.settings.read(0, QStringLiteral("VentanaPrincipal"), {}).toLatin1()));
+    restoreState(QByteArray::fromBase64(
+        m_env.settings.read(0, QStringLiteral("VentanaPrincipalBarras"), {}).toLatin1()));
+    applyColours();
+    openListBarGroup(
+        m_env.settings.read(0, QStringLiteral("HerramientasKeyListBarInicial"), QStringLiteral("CATALOGOS")));
+    statusBar()->setVisible(command(QStringLiteral("ID_MnuEstatusBar"))->isChecked());
+    m_listBarDock->setVisible(command(QStringLiteral("ID_MnuListBar"))->isChecked());
+    applyCaptions();
+    applyShortcuts();
+}
+
+void MDIPrincipal::ReaplicaConfiguracion()
+{
+    m_env.messages.trap(QStringLiteral("MDIPrincipal.Configuracion"), [&] {
+        applyColours();
+        applyCaptions();
+        applyShortcuts();
+        gActualizaStatusBar();
+        // The date format shows in the rows: the open screen reloads them as well.
+        if (ListScreen* screen = activeScreen()) {
+            screen->reaplicaApariencia();
+            screen->gRefreshData();
+        }
+    });
+}
+
+void MDIPrincipal::applyColours()
+{
     const QPalette base = QApplication::palette();
     const QColor back = WindowsValues::colorFromColorRef(m_env.state.appearance.BackColorFormMDI, base);
     if (back.isValid()) m_mdi->setBackground(back);
@@ -382,12 +421,6 @@ void MDIPrincipal::InitializeMDIForm()
             list->setPalette(p);
         }
     }
-    openListBarGroup(
-        m_env.settings.read(0, QStringLiteral("HerramientasKeyListBarInicial"), QStringLiteral("CATALOGOS")));
-    statusBar()->setVisible(command(QStringLiteral("ID_MnuEstatusBar"))->isChecked());
-    m_listBarDock->setVisible(command(QStringLiteral("ID_MnuListBar"))->isChecked());
-    applyCaptions();
-    applyShortcuts();
 }
 
 void MDIPrincipal::IniciaMDIForm()
@@ -401,6 +434,8 @@ void MDIPrincipal::IniciaMDIForm()
     setCommandState(QStringLiteral("ID_MnuListBar"), int(stateOf("HerrMnuListBar")) == 1 ? 1 : 0);
     command(QStringLiteral("ID_MnuLigaConQZ"))
         ->setVisible(QFileInfo::exists(m_env.state.folders.linkReferenceFile()));
+    // The video course is offered only where it is installed.
+    command(QStringLiteral("ID_MnuCursoEnVideo"))->setEnabled(QFileInfo::exists(cursoPath()));
     gActualizaStatusBar();
     m_listBarDock->setVisible(commandState(QStringLiteral("ID_MnuListBar")) == 1);
     statusBar()->setVisible(commandState(QStringLiteral("ID_MnuEstatusBar")) == 1);
@@ -462,6 +497,11 @@ QStringList MDIPrincipal::listBarItems(const QString& group) const
 
 void MDIPrincipal::guardaEstadoBarras()
 {
+    // Size, position and the list bar's width, for this workstation.
+    m_env.settings.write(0, QStringLiteral("VentanaPrincipal"),
+                         QString::fromLatin1(saveGeometry().toBase64()));
+    m_env.settings.write(0, QStringLiteral("VentanaPrincipalBarras"),
+                         QString::fromLatin1(saveState().toBase64()));
     m_env.settings.write(0, QStringLiteral("HerramientasKeyListBarInicial"), listBarGroup());
     m_env.settings.write(0, QStringLiteral("HerrMnuEstatusBar"),
                          QString::number(commandState(QStringLiteral("ID_MnuEstatusBar"))));
@@ -484,6 +524,13 @@ void MDIPrincipal::closeEvent(QCloseEvent* event)
 
 bool MDIPrincipal::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        auto* list = qobject_cast<QListWidget*>(watched);
+        if (list && m_listBarGroups.key(list).size() > 0 && list->currentItem()) {
+            clickListBarItem(list->currentItem()->data(Qt::UserRole).toString());
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 4; ++i) {
             if (watched == m_panels[i]) {
@@ -507,21 +554,12 @@ void MDIPrincipal::clickStatusPanel(int number, Qt::MouseButton button)
     });
 }
 
-void MDIPrincipal::ReaplicaConfiguracion()
-{
-    const QColor back =
-        WindowsValues::colorFromColorRef(m_env.state.appearance.BackColorFormMDI, QApplication::palette());
-    if (back.isValid()) m_mdi->setBackground(back);
-    applyCaptions();
-    applyShortcuts();
-    if (m_screen) m_screen->gRefreshData();
-}
-
 bool MDIPrincipal::ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel, const QList<Value>& Parametros)
 {
     Database* db = m_env.database ? m_env.database() : nullptr;
     if (!db) return false;
-    const ReportServices services{m_env.state, *db, m_env.messages.catalog(), m_env.ui};
+    Database* imagenes = m_env.imagenes ? m_env.imagenes() : nullptr;
+    const ReportServices services{m_env.state, *db, m_env.messages.catalog(), m_env.ui, imagenes, &printer()};
     return modReportes::ImprimeReporte(services, TipoReporte, rsRepSel, false, 0, {}, {}, {}, Parametros);
 }
 

@@ -133,6 +133,7 @@ private:
     void buildStatusBar();
     void applyCaptions();
     void applyShortcuts();
+    void applyColours();
     void editCommandsEnabled(bool enabled);
     QAction* addCommand(const QString& id, int caption, const QString& icon, bool checkable = false);
     std::optional<ScreenContext> context();
@@ -140,6 +141,7 @@ private:
     void printerSetup();
     void routeToScreen(const std::function<void(ListScreen&)>& call);
     void llenaMenuReportes(int module);
+    void markListBarModule();
 
     Entorno m_env;
     Acciones m_acciones;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -143,6 +144,7 @@ bool MDIPrincipal::openModule(int module)
         screen->load();
         opened = true;
     });
+    markListBarModule();
     return opened;
 }
 
@@ -159,6 +161,23 @@ void MDIPrincipal::closeActiveScreen()
         delete m_screen.data();
     }
     m_screen = nullptr;
+}
+
+// The list bar highlights the module whose screen is open, and nothing when none is (a module that is
+// not available, or refused, leaves no highlight behind).
+void MDIPrincipal::markListBarModule()
+{
+    const ModuleDef* open = ModuleTable::find(m_env.state.currentModule);
+    for (QListWidget* list : std::as_const(m_listBarGroups)) {
+        const QSignalBlocker block(list);
+        list->clearSelection();
+        for (int r = 0; r < list->count(); ++r) {
+            QListWidgetItem* item = list->item(r);
+            if (open && open->listBarKey &&
+                item->data(Qt::UserRole).toString() == QLatin1String(open->listBarKey))
+                item->setSelected(true);
+        }
+    }
 }
 
 QString MDIPrincipal::cursoPath() const

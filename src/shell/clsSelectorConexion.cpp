@@ -147,9 +147,9 @@ QString clsSelectorConexion::text(int number) const
 QString clsSelectorConexion::defaultNewFile() const
 {
     const QDir data(m_folders.data);
-    QString candidate = data.filePath(QStringLiteral("herramientas.db"));
+    QString candidate = data.filePath(QStringLiteral("herramientas.tcdb"));
     for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = data.filePath(QStringLiteral("herramientas%1.db").arg(n));
+        candidate = data.filePath(QStringLiteral("herramientas%1.tcdb").arg(n));
     return QDir::toNativeSeparators(candidate);
 }
 
@@ -189,7 +189,8 @@ void clsSelectorConexion::browse()
     FileDialogRequest request;
     request.title = text(m_newFile->isChecked() ? 2303 : 2302);
     request.folder = m_path->text().isEmpty() ? m_folders.data : QFileInfo(m_path->text()).absolutePath();
-    request.filters = {FileFilter{text(2314), QStringLiteral("*.db;*.sqlite;*.sqlite3")},
+    // Our own extension first; files of earlier versions and plain SQLite files open too.
+    request.filters = {FileFilter{text(2314), QStringLiteral("*.tcdb;*.db;*.sqlite;*.sqlite3")},
                        FileFilter{text(2315), QStringLiteral("*")}};
     request.suggestedName = QFileInfo(m_path->text()).fileName();
     const QString chosen =

@@ -3,6 +3,7 @@
 #include "SchemaMigrator.h"
 #include "ServiceError.h"
 
+#include "PrivateFiles.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,8 @@ void clsSrvConexion::anota(const QString& event) noexcept
 {
     try {
         if (!m_logOn) return;
-        QDir().mkpath(QFileInfo(m_logPath).absolutePath());
         QFile log(m_logPath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+        if (!PrivateFiles::openAppend(log)) return;
         QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + u'\t' + m_logUser + u'\t' +
                        (m_db ? m_db->description() : QString()) + u'\t' + event;
         line.replace(u'\n', u' ');

@@ -66,6 +66,8 @@ frmIniciaAplicacion::frmIniciaAplicacion(modErrYMsg& messages, Writer write, QWi
     connect(m_forward, &QPushButton::clicked, this, &frmIniciaAplicacion::forward);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_finish, &QPushButton::clicked, this, [this] { finish(); });
+    // Nothing to finish without the company's name: it heads every report.
+    connect(m_name, &QLineEdit::textChanged, this, [this] { showPage(page()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -86,6 +88,7 @@ void frmIniciaAplicacion::showPage(int page)
     m_forward->setEnabled(page < m_pages->count() - 1);
     m_forward->setDefault(page < m_pages->count() - 1);
     m_finish->setDefault(page == m_pages->count() - 1);
+    m_finish->setEnabled(!m_name->text().trimmed().isEmpty());
     if (page == 1 && m_name->isEnabled()) m_name->setFocus();
 }
 
@@ -101,6 +104,7 @@ void frmIniciaAplicacion::back()
 
 bool frmIniciaAplicacion::finish()
 {
+    if (m_name->text().trimmed().isEmpty()) return false;
     const bool saved = m_messages.trap(QStringLiteral("frmIniciaAplicacion"), [&] {
         const QList<std::pair<QString, QString>> fields = {
             {QStringLiteral("Nombre"), m_name->text().trimmed()},

@@ -162,6 +162,8 @@ modPrincipal::Resultado modPrincipal::Main()
     // 11, 12. Main window set up and shown.
     m_messages->trap(QStringLiteral("Main.InitializeMDIForm"), [&] { m_main->InitializeMDIForm(); });
     m_main->show();
+    // Until the session is ready the window takes no input: its commands need a database and a user.
+    m_main->setEnabled(false);
     // 13. The progress window closes after its pause.
     closeProgress();
     // 14. Connect; a cancelled chooser ends here.
@@ -191,6 +193,7 @@ modPrincipal::Resultado modPrincipal::Main()
     if (loggedIn) Bitacora();
     // 20. Working state.
     m_messages->trap(QStringLiteral("Main.IniciaMDIForm"), [&] { m_main->IniciaMDIForm(); });
+    m_main->setEnabled(true);
     return Resultado::Trabajando;
 }
 

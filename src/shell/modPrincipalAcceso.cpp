@@ -1,6 +1,7 @@
 // modPrincipal: log-in, the backup reminder, the image database and the transaction log.
 #include "modPrincipal.h"
 
+#include "ListScreen.h"
 #include "MDIPrincipal.h"
 #include "SettingText.h"
 #include "clsAccesoUsuario.h"
@@ -49,7 +50,7 @@ bool modPrincipal::respaldoVencido(const QDate& today, const QDate& last, int da
 bool modPrincipal::Acceso(bool primeraVez)
 {
     bool loggedIn = false;
-    m_messages->trap(QStringLiteral("Acceso"), [&] {
+    const bool answered = m_messages->trap(QStringLiteral("Acceso"), [&] {
         Database& db = m_conexion->Conexion();
         const RecordSet users = clsSrvUsuarios(db, m_clave).ObtenUsuarios();
         m_permisos->EliminaCache();
@@ -91,11 +92,25 @@ bool modPrincipal::Acceso(bool primeraVez)
         loggedIn = true;
         RecordatorioRespaldo();
     });
+    if (!answered) {
+        // A log-in that failed (the users could not be read) grants nothing: nobody is logged in, and the
+        // session ends as after a cancelled log-in, the error already shown.
+        m_state.userId = -1;
+        m_state.userName.clear();
+        m_state.isAdministrator = false;
+        m_state.userGroup = QVariant();
+        m_permisos->EliminaCache();
+        m_ended = true;
+        loggedIn = false;
+    }
     if (m_ended && !primeraVez) {
         // Cancelling a later log-in ends the program as the first one does.
         m_main->close();
         QCoreApplication::exit(0);
+        return false;
     }
+    // The open screen's commands follow the rights of the user now logged in.
+    if (ListScreen* screen = m_main->activeScreen()) screen->actualizaDerechos();
     return loggedIn;
 }
 

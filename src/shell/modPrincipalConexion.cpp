@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,7 @@ bool modPrincipal::Conecta(bool primeraVez)
 {
     ConnectionRecord record;
     std::unique_ptr<Database> db;
+    std::optional<QDate> workDate;
     // 1. The chooser (or the file named on the command line at start-up) and the work date.
     if (primeraVez && !m_options.databasePath.isEmpty()) {
         openFromCommandLine(record, db);
@@ -66,7 +68,7 @@ bool modPrincipal::Conecta(bool primeraVez)
                                     dialogParent());
         chooser.DefineIdioma(m_state.languageCode);
         record = chooser.EligeConexion(m_messages->text(TxtTituloSelector, MainSection));
-        if (!record.cancelled) m_state.today = chooser.FechaTrabajo();
+        if (!record.cancelled) workDate = chooser.FechaTrabajo();
         db = chooser.takeDatabase();
     }
     // 2. The hourglass for the rest.
@@ -79,7 +81,6 @@ bool modPrincipal::Conecta(bool primeraVez)
         }
         return false;
     }
-    m_state.connection = record;
     // 5, 6. A new connection service with the database open and its schema up to date.
     auto conexion = std::make_unique<clsSrvConexion>();
     const bool opened =
@@ -91,7 +92,11 @@ bool modPrincipal::Conecta(bool primeraVez)
         }
         return false;
     }
+    // The session moves to the new database only now that it is adopted: until here a failure leaves the
+    // state, the open database and its image database as they were, all on the same database.
     m_conexion = std::move(conexion);
+    m_state.connection = record;
+    if (workDate) m_state.today = *workDate;
     Database& database = m_conexion->Conexion();
     clsSrvConfiguracion config(database);
     // 7. The link key: the screen settings of this database live under it.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -124,10 +125,11 @@ TEST_F(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
 
     // "No" deletes nothing and asks nothing more.
     alRenglon(*s, QStringLiteral("S-1"));
-    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Desea eliminar"));
+    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Eliminar la herramienta S-1 — Suelta?"));
     s->gClickBotton(frmCatHerramienta::CmdEliminar);
     s->runPendingCommand();
     EXPECT_EQ(s->recordSet().recordCount(), 3);
+    EXPECT_EQ(f.ui.messageStyles().last() & 0x300, 256) << "No, the second button, is the default";
 
     // Used by a linked database: the links are listed and the tool stays.
     alRenglon(*s, QStringLiteral("L-1"));
@@ -188,6 +190,34 @@ class frmMovHerramientaTest : public CatalogsFixture
 {
 };
 
+// Paging with Next in the read-only editor moves the list's rows; when it closes, the grid shows the tool
+// the user paged to, and Modify and Delete act on that highlighted tool, not on another.
+TEST_F(frmMovHerramientaTest, AfterPagingInQueryModeTheGridAndTheCommandsAgreeOnTheTool)
+{
+    herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
+    herramienta(QStringLiteral("B"), QStringLiteral("Broca"));
+    herramienta(QStringLiteral("C"), QStringLiteral("Cincel"));
+    frmCatHerramienta lista(context());
+    lista.load();
+    f.ui.answerExecAs<frmMovHerramienta>([](frmMovHerramienta& d) {
+        d.cmdSiguiente->click();
+        d.cmdSiguiente->click();
+        d.cmdAceptar->click();
+        return d.result();
+    });
+    lista.gClickBotton(frmCatHerramienta::CmdConsultar);
+    lista.runPendingCommand();
+    ASSERT_EQ(lista.recordSet().value(u"CLAVE_HERRAMIENTA").toString(), QStringLiteral("C"));
+    EXPECT_EQ(lista.grid()->currentIndex().row(), lista.recordSet().absolutePosition())
+        << "the highlighted row is the current tool";
+
+    f.ui.answerMessage(MsgButton::Yes, QStringLiteral("C — Cincel"));
+    lista.gClickBotton(frmCatHerramienta::CmdEliminar);
+    lista.runPendingCommand();
+    f.ui.verify();
+    EXPECT_EQ(claves(lista.recordSet()), (QStringList{"A", "B"}));
+}
+
 TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelectsTheTool)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
@@ -209,6 +239,30 @@ TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelec
     EXPECT_EQ(lista.recordSet().value(u"CLAVE_HERRAMIENTA").toString(), QStringLiteral("M-1"));
 }
 
+// A classification typed that is not in the list is refused at save like the unit, not saved blank; the
+// warning leaves the focus on the list, where the add key it names registers a new classification.
+TEST_F(frmMovHerramientaTest, AnUnknownClassificationIsRefusedWithTheFocusOnIt)
+{
+    frmCatHerramienta lista(context());
+    lista.load();
+    f.ui.answerExecAs<frmMovHerramienta>([](frmMovHerramienta& d) {
+            d.txtClave->setText(QStringLiteral("M-1"));
+            d.txtDescripcion->setText(QStringLiteral("Martillo"));
+            d.cboUnidad->setCurrentIndex(d.cboUnidad->findText(QStringLiteral("Pieza")));
+            d.cboClasificacion->setEditText(QStringLiteral("Inexistente"));
+            d.txtDescripcion->setFocus();
+            d.cmdAceptar->click();
+            QWidget* focus = d.focusWidget();
+            EXPECT_TRUE(focus == d.cboClasificacion || focus == d.cboClasificacion->lineEdit());
+            return d.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("La clasificación escrita no existe"));
+    lista.gClickBotton(frmCatHerramienta::CmdAgregar);
+    lista.runPendingCommand();
+    f.ui.verify();
+    EXPECT_EQ(lista.recordSet().recordCount(), 0) << "nothing saved";
+}
+
 TEST_F(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
@@ -218,7 +272,12 @@ TEST_F(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
     QStringList vistas;
     f.ui.answerExecAs<frmMovHerramienta>([&vistas](frmMovHerramienta& d) {
         vistas << d.txtClave->text();
-        EXPECT_FALSE(d.txtClave->isEnabled());
+        // Read-only, not disabled: drawn in full contrast, and nothing can be changed.
+        EXPECT_TRUE(d.txtClave->isEnabled());
+        EXPECT_TRUE(d.txtClave->isReadOnly());
+        EXPECT_TRUE(d.cboUnidad->isEnabled());
+        EXPECT_TRUE(d.cboUnidad->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(d.chkPedirNumeroDeSerie->focusPolicy(), Qt::NoFocus);
         d.cmdAnterior->click();
         d.cmdSiguiente->click();
         vistas << d.txtClave->text();

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +107,113 @@ TEST_F(ListScreenTest, FilterIsSavedAndRestoredPerDatabase)
     EXPECT_FALSE(again->filterOn());
     EXPECT_EQ(again->filterCondition(), QStringLiteral("UNIDAD = 'JGO'"))
         << "the condition stays for next time";
+}
+
+// A screen with two views (the tools, and the same rows by unit) keeps each view's grid, filter and sort
+// apart, in the settings and on screen; switching back restores the first view as it was left.
+TEST_F(ListScreenTest, EachViewKeepsItsOwnGridFilterAndSort)
+{
+    ListScreen::Spec spec = TestListScreen::toolSpec();
+    ListScreen::View tools;
+    tools.caption = QStringLiteral("&Herramientas");
+    tools.columns = spec.columns;
+    tools.idField = QStringLiteral("ID_HERRAMIENTA");
+    tools.reportKind = 1;
+    ListScreen::View units = tools;
+    units.caption = QStringLiteral("&Unidades");
+    units.columns = {{QStringLiteral("UNIDAD"), QStringLiteral("Unidad")},
+                     {QStringLiteral("DESCRIPCION"), QStringLiteral("Descripción")}};
+    for (QString* key : {&units.filterOnKey, &units.filterFormKey, &units.filterSqlKey, &units.sortColumnKey,
+                         &units.sortDirectionKey})
+        *key += u'2';
+    units.reportKind = 2;
+    spec.views = {tools, units};
+
+    auto s = f.screen(spec, serve(&rows));
+    s->load();
+    s->aplicaFiltroNuevo(QStringLiteral("x"), QStringLiteral("UNIDAD = 'JGO'"));
+    s->ordenar(1, ListScreen::Descendente);
+
+    s->cambiaVista(1);
+    EXPECT_EQ(s->vista(), 1);
+    EXPECT_EQ(s->spec().reportKind, 2);
+    EXPECT_EQ(s->model().columnCount(), 2);
+    EXPECT_EQ(s->model().displayText(0, 0), QStringLiteral("JGO"));
+    EXPECT_FALSE(s->filterOn()) << "the second view has no filter of its own";
+    EXPECT_FALSE(s->filterSwitch()->isChecked());
+    EXPECT_EQ(f.host.commandState(QStringLiteral("ID_MnuActivarfiltro")), 0);
+    EXPECT_EQ(s->recordSet().recordCount(), 3);
+    EXPECT_EQ(s->sortColumn(), 0);
+    s->ordenar(0, ListScreen::Descendente);
+    EXPECT_EQ(s->model().displayText(0, 0), QStringLiteral("PZA"));
+
+    s->cambiaVista(0);
+    EXPECT_EQ(s->spec().reportKind, 1);
+    EXPECT_EQ(s->model().columnCount(), 3);
+    EXPECT_TRUE(s->filterOn());
+    EXPECT_EQ(f.host.commandState(QStringLiteral("ID_MnuActivarfiltro")), 1);
+    EXPECT_EQ(s->recordSet().recordCount(), 1);
+    EXPECT_EQ(s->sortColumn(), 1);
+    EXPECT_EQ(s->sortDirection(), ListScreen::Descendente);
+    s->cambiaVista(7); // no such view: nothing happens
+    EXPECT_EQ(s->vista(), 0);
+    s->unload();
+
+    auto again = f.screen(spec, serve(&rows));
+    again->load();
+    EXPECT_EQ(again->vista(), 0);
+    EXPECT_TRUE(again->filterOn());
+    again->cambiaVista(1);
+    EXPECT_EQ(again->sortDirection(), ListScreen::Descendente) << "the second view's sort is kept too";
+    EXPECT_EQ(again->model().displayText(0, 0), QStringLiteral("PZA"));
+    EXPECT_EQ(again->model().displayText(2, 0), QStringLiteral("JGO"));
+}
+
+// Enter or a double click on a row opens it: to modify where the user may, else to look at it.
+TEST_F(ListScreenTest, EnterOrADoubleClickOpensTheRow)
+{
+    auto s = f.screen(serve(&rows));
+    s->load();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(s->grid(), &enter);
+    s->button(1)->setEnabled(false);
+    emit s->grid()->doubleClicked(s->model().index(1, 1));
+    EXPECT_EQ(s->commandsRun, (QList<int>{1, 3}));
+}
+
+// An active filter says what it filters: its condition is on the filter mark and the filter command.
+TEST_F(ListScreenTest, AnActiveFilterShowsItsCondition)
+{
+    auto s = f.screen(serve(&rows));
+    s->load();
+    s->aplicaFiltroNuevo(QStringLiteral("x"), QStringLiteral("UNIDAD = 'JGO'"));
+    EXPECT_TRUE(s->statusPanel(3)->toolTip().contains(QStringLiteral("UNIDAD = 'JGO'")));
+    EXPECT_TRUE(f.host.availability.value(QStringLiteral("ID_MNUACTIVARFILTRO"))
+                    .toolTip.contains(QStringLiteral("UNIDAD = 'JGO'")));
+    s->filterSwitch()->click();
+    EXPECT_FALSE(s->statusPanel(3)->toolTip().contains(QStringLiteral("JGO")));
+}
+
+// The automatic refresh leaves the grid where the user scrolled it, away from the current row.
+TEST_F(ListScreenTest, AnAutomaticRefreshKeepsTheScrollPosition)
+{
+    Rows many;
+    for (int i = 1; i <= 200; ++i)
+        many.append({i, QStringLiteral("T-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Herramienta"),
+                     "PZA"});
+    f.state.general.TiempoRefreshData = 1;
+    auto s = f.screen(serve(&many));
+    s->resize(600, 300);
+    s->show();
+    s->load();
+    QScrollBar* bar = s->grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 20);
+    bar->setValue(bar->maximum() / 2); // the wheel: the first row stays current
+    const int scrolled = bar->value();
+    s->refreshTick();
+    EXPECT_EQ(s->reads(), 2);
+    EXPECT_EQ(currentKey(*s), QStringLiteral("T-001"));
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(ListScreenTest, WithoutSalvarFiltroAFilterAppliesButIsNotKept)
@@ -291,4 +400,18 @@ TEST_F(ListScreenTest, ColumnsAreFittedOnceToTheirTextWithinBoundsAndAUsersWidth
     header->resizeSection(0, 211);
     s->gRefreshData();
     EXPECT_EQ(header->sectionSize(0), 211) << "a width the user chose survives a refresh";
+}
+
+// The widths the user chose are there again the next time the screen opens on this workstation.
+TEST_F(ListScreenTest, ColumnWidthsAreKeptForTheNextOpening)
+{
+    {
+        auto s = f.screen(serve(&rows));
+        s->load();
+        s->grid()->horizontalHeader()->resizeSection(0, 187);
+        s->unload();
+    }
+    auto again = f.screen(serve(&rows));
+    again->load();
+    EXPECT_EQ(again->grid()->horizontalHeader()->sectionSize(0), 187);
 }

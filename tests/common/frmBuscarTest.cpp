@@ -1,7 +1,9 @@
 // The search dialog: which row a search finds (from the row after the current one, wrapping once; from the
 // start of the field or anywhere; folded case, accents kept), previous, and "not found" keeping the row.
 #include "frmBuscar.h"
+#include "AccessLetters.h"
 #include "ListScreenFixture.h"
+#include "clsFiltro.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,6 +69,15 @@ protected:
     QList<frmBuscar::Campo> campos = {{QStringLiteral("CLAVE"), QStringLiteral("&Clave")},
                                       {QStringLiteral("DESCRIPCION"), QStringLiteral("Descripción")}};
 };
+
+// Every access letter of the search dialog and of the filter builder reaches one control only.
+TEST_F(frmBuscarTest, EachAccessLetterReachesOneControl)
+{
+    frmBuscar search(f.context(), rs, campos);
+    EXPECT_EQ(repeatedAccessLetters(search), QStringList());
+    clsFiltro filter(f.context(), {{QStringLiteral("CLAVE"), QStringLiteral("Clave"), ColumnType::Text}}, {});
+    EXPECT_EQ(repeatedAccessLetters(filter), QStringList());
+}
 
 TEST_F(frmBuscarTest, NextAndPreviousMoveTheRecordSetAndNotFoundKeepsIt)
 {

@@ -5,6 +5,7 @@
 #include "TestFolders.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -168,9 +169,8 @@ TEST_F(MessagesTest, ErrorReporterShowsAndLogsEachKindOfError)
         }
         ASSERT_EQ(ui.shown().size(), 1) << c.name;
         EXPECT_EQ(ui.shown()[0].style, MsgStyle::Critical) << c.name;
-        EXPECT_EQ(ui.shown()[0].text,
-                  QString::fromUtf8(c.shown) + QStringLiteral("\n\nOrigen: frmPrueba.cmdGuardar_Click"))
-            << c.name;
+        EXPECT_EQ(ui.shown()[0].text, QString::fromUtf8(c.shown))
+            << c.name << ": the origin is for the log only";
 
         const QStringList log = TestFolders::readLines(dirs.errorLog());
         ASSERT_EQ(log.size(), ++expectedLines) << c.name << ": one line per error, appended";
@@ -218,6 +218,17 @@ TEST_F(MessagesTest, TrapRunsTheBodyAndReportsWhatItThrows)
         throw std::runtime_error("fallo");
     }));
     EXPECT_EQ(runs, 2);
+}
+
+// The error log holds SQL text and paths: it is the user's alone.
+TEST_F(MessagesTest, TheErrorLogIsTheUsersAlone)
+{
+    ui.answerMessage(MsgButton::Ok);
+    messages.trap(QStringLiteral("mal"), [] { throw std::runtime_error("SELECT * FROM Usuarios"); });
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFileInfo::exists(dirs.errorLog()));
+    EXPECT_EQ(QFileInfo(dirs.errorLog()).permissions() & others, 0);
 }
 
 TEST_F(MessagesTest, ErrorReporterWithoutAnErrorDoesNothing)

@@ -10,6 +10,7 @@
 #include "modReportes.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -477,6 +478,34 @@ TEST_F(ReportPrintTest, EmailStartsAMessageWithTheReport)
     const QString url = ui.openedUrls()[0].toString(QUrl::FullyDecoded);
     EXPECT_TRUE(url.startsWith(QStringLiteral("mailto:jefe@taller.mx"))) << url.toStdString();
     EXPECT_TRUE(url.contains(QStringLiteral("QZHCUnid"))) << url.toStdString();
+}
+
+// A mailed report is written to the user's own mail folder (0700), readable by the user alone, and stays
+// there a week for the message that names it; older ones go when the next report is mailed.
+TEST_F(ReportPrintTest, MailedReportsStayPrivateForAWeek)
+{
+    const QString folder = clsReporte::carpetaCorreo(state.folders);
+    QDir().mkpath(folder);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [name, age] : {std::pair{"viejo.pdf", 9}, std::pair{"reciente.pdf", 2}}) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(now.addDays(-age), QFileDevice::FileModificationTime));
+    }
+    const RecordSet data = everyField();
+    ASSERT_TRUE(modReportes::ImprimeReporte(services(), 3, &data, false, 0, QStringLiteral("jefe@taller.mx"),
+                                            QStringLiteral("Unidades"), QString()));
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("reciente.pdf")));
+    const QString mailed =
+        QDir(folder).filePath(files.first().startsWith(u'Q') ? files.first() : files.last());
+    EXPECT_TRUE(
+        ui.openedUrls().value(0).toString(QUrl::FullyDecoded).contains(QDir::toNativeSeparators(mailed)));
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileInfo(mailed).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(folder).permissions() & (others | QFileDevice::ExeGroup | QFileDevice::ExeOther), 0);
 }
 
 } // namespace

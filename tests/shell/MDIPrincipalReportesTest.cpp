@@ -5,6 +5,7 @@
 
 #include "../reports/ReportPrintFixture.h"
 #include "CatalogsScreens.h"
+#include "Database.h"
 #include "ListScreenFixture.h"
 #include "SchemaMigrator.h"
 #include "ScreenRegistry.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,14 +44,9 @@ protected:
         SchemaMigrator::upgrade(*f.db, QStringLiteral("main"));
         f.state.company.Nombre = QStringLiteral("Talleres Rivera");
         QDir().mkpath(f.state.folders.reports);
-        window = std::make_unique<MDIPrincipal>(MDIPrincipal::Entorno{f.state,
-                                                                      *f.settings,
-                                                                      *f.messages,
-                                                                      f.ui,
-                                                                      *f.permisos,
-                                                                      screens,
-                                                                      [this] { return f.db.get(); },
-                                                                      {}});
+        window = std::make_unique<MDIPrincipal>(
+            MDIPrincipal::Entorno{f.state, *f.settings, *f.messages, f.ui, *f.permisos, screens,
+                                  [this] { return f.db.get(); }, [this] { return imagenes.get(); }});
         window->InitializeMDIForm();
         window->IniciaMDIForm();
     }
@@ -110,6 +108,7 @@ protected:
     }
 
     ListScreenFixture f;
+    std::unique_ptr<Database> imagenes; // the session's image database, when a test opens one
     Screens screens;
     std::unique_ptr<MDIPrincipal> window;
 };
@@ -169,6 +168,65 @@ TEST_F(MDIPrincipalReportesTest, ToolListPrintsItsRowsAsShown)
     EXPECT_TRUE(llave >= 0 && martillo > llave) << "descending by key\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Anaquel B")));
     EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
+// The printer chosen in the printer set-up is the one reports print on; the printer dialog of a print
+// opens once, on that printer. (A PDF printer here, so that the output can be read back.)
+TEST_F(MDIPrincipalReportesTest, ReportsPrintOnThePrinterChosenInTheSetUp)
+{
+    if (!ReportPrintFixture::havePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    herramienta("T-001", "Martillo de bola", "Anaquel A");
+    const QString path = f.folders.path(QStringLiteral("impresora.pdf"));
+    f.ui.answerExecAs<QPrintDialog>([&](QPrintDialog& d) {
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+    window->EjecutaComando(QStringLiteral("ID_Mnucfg"));
+
+    ASSERT_TRUE(window->openModule(1));
+    QPrinter* chosen = nullptr;
+    f.ui.answerPrint({PrintTarget::Printer, {}}).answerExecAs<QPrintDialog>([&](QPrintDialog& d) {
+        chosen = d.printer();
+        return int(QDialog::Accepted);
+    });
+    window->EjecutaComando(QStringLiteral("ID_MnuImprimir"));
+    window->activeScreen()->runPendingCommand();
+    f.ui.verify();
+    EXPECT_EQ(chosen, &window->printer());
+    EXPECT_TRUE(ReportPrintFixture::pdfText(path, true).contains(QStringLiteral("Martillo de bola")));
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+}
+
+// A catalogue report's image table ("IMAGEN_TTX") is read from the session's image database, where the
+// pictures are, not from the main one.
+TEST_F(MDIPrincipalReportesTest, ACatalogueReportReadsItsImageTableFromTheImageDatabase)
+{
+    if (!ReportPrintFixture::havePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ConnectionInfo info;
+    info.dataSource = f.folders.path(QStringLiteral("pantalla.imagenes.db"));
+    imagenes = Database::open(info);
+    SchemaMigrator::upgrade(*imagenes, QStringLiteral("images"));
+    imagenes->execute(QStringLiteral("INSERT INTO CatImagenes (DESCRIPCION, CLASIFICACION, IMAGEN) "
+                                     "VALUES ('Logotipo del taller', 1, X'89')"));
+    f.db->execute(QStringLiteral(
+        "INSERT INTO CatReportes (TIPOREPORTE, ORDEN, NOMBREREPORTE, DESCRIPCION, TABLAREPORTE, "
+        "SENTENCIA_SQL, "
+        "SENTENCIA_SQL_SORT, SUBREPORTE, MODULO) VALUES (40, 1, 'Imagenes.rpt', 'Imágenes guardadas', "
+        "'IMAGEN_TTX', 'SELECT DESCRIPCION FROM CatImagenes', 'DESCRIPCION', 'IMAGEN_TTX', 1)"));
+    QFile file(QDir(f.state.folders.reports).filePath(QStringLiteral("Imagenes.rpt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "toolcrib-report 1\n[header]\ntitle = Imágenes guardadas\n[table IMAGEN_TTX]\nquery = IMAGEN_TTX\n"
+        "column = {IMAGEN_TTX.DESCRIPCION} | Imagen | 40\n");
+    file.close();
+
+    ASSERT_TRUE(window->openModule(1));
+    const QString path = pdf(QStringLiteral("imagenes"));
+    ASSERT_EQ(window->reportsMenu()->actions().size(), 1);
+    window->reportsMenu()->actions()[0]->trigger();
+    EXPECT_TRUE(f.ui.messageTexts().isEmpty()) << f.ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(ReportPrintFixture::pdfText(path, true).contains(QStringLiteral("Logotipo del taller")));
 }
 
 } // namespace

@@ -2,13 +2,20 @@
 #include "MDIPrincipal.h"
 #include "ModuleTable.h"
 
+#include "AccessLetters.h"
 #include "ListScreenFixture.h"
 #include "ScreenRegistry.h"
 #include "frmAcercaDe.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
@@ -312,6 +319,98 @@ TEST_F(MDIPrincipalTest, StatusBarShowsCompanyConnectionUserAndLog)
     window->EjecutaComando(QStringLiteral("ID_BTNCONEXION"));
     window->EjecutaComando(QStringLiteral("ID_MnuUsuariosInv"));
     EXPECT_EQ(clicked, (QStringList{"reconecta", "info", "acceso", "reconecta", "usuario"}));
+}
+
+// After the configuration screen saved new keys, colours and general settings, the host applies them to
+// the main window and to the open screen without a restart.
+TEST_F(MDIPrincipalTest, ANewConfigurationIsAppliedAtOnce)
+{
+    window->openModule(1);
+    ListScreen* screen = window->activeScreen();
+    ASSERT_NE(screen, nullptr);
+    f.state.appearance.LastKeyInsert = 114;           // F3
+    f.state.appearance.BackColorFormMDI = 0x000000FF; // red
+    f.state.general.TiempoRefreshData = 5;
+    f.state.company.Nombre = QStringLiteral("Taller Norte");
+    ListScreenHost& host = *window;
+    host.ReaplicaConfiguracion();
+    EXPECT_EQ(window->command(QStringLiteral("ID_MnuAgregar"))->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(window->mdiArea()->background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(window->statusPanel(1)->text(), QStringLiteral("Taller Norte"));
+    EXPECT_TRUE(screen->refreshRunning()) << "the new refresh interval starts";
+    EXPECT_EQ(screen->countdown(), 4);
+}
+
+// The open screen's commands are the only ones enabled (the tool-like screen has no undo, note, serial
+// numbers, image or mail), and the desktop's standard keys work beside the settings' F-keys.
+TEST_F(MDIPrincipalTest, OnlyTheOpenScreensCommandsAreEnabledAndStandardKeysWork)
+{
+    window->openModule(1);
+    for (const char* id : {"ID_Undo", "ID_MnuNota", "ID_EnviaMail", "ID_Serie", "ID_MnuVerImagen"})
+        EXPECT_FALSE(window->command(QString::fromLatin1(id))->isEnabled()) << id;
+    for (const char* id : {"ID_MnuAgregar", "ID_MnuEliminar", "ID_MnuBuscar", "ID_MnuImprimir"})
+        EXPECT_TRUE(window->command(QString::fromLatin1(id))->isEnabled()) << id;
+    EXPECT_FALSE(window->command(QStringLiteral("ID_MnuCursoEnVideo"))->isEnabled()) << "not installed";
+
+    struct Case
+    {
+        const char* id;
+        QKeySequence key;
+    };
+    const Case cases[] = {{"ID_MnuEliminar", QKeySequence(Qt::Key_Delete)},
+                          {"ID_MnuBuscar", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                          {"ID_MnuImprimir", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          {"ID_MnuRefresca", QKeySequence(Qt::Key_F5)},
+                          {"ID_MnuSalir", QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+    for (const Case& c : cases)
+        EXPECT_TRUE(window->command(QString::fromLatin1(c.id))->shortcuts().contains(c.key)) << c.id;
+}
+
+// The list bar marks the module that is open, and only it; its items open from the keyboard too.
+TEST_F(MDIPrincipalTest, TheListBarMarksTheOpenModuleAndWorksFromTheKeyboard)
+{
+    screens.build({1});
+    auto* catalogs = window->listBar()->findChild<QListWidget*>(QStringLiteral("CATALOGOS"));
+    ASSERT_NE(catalogs, nullptr);
+    auto item = [&](const char* key) {
+        for (int r = 0; r < catalogs->count(); ++r)
+            if (catalogs->item(r)->data(Qt::UserRole).toString() == QLatin1String(key))
+                return catalogs->item(r);
+        return static_cast<QListWidgetItem*>(nullptr);
+    };
+    catalogs->setCurrentItem(item("CAT_HERR"));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(catalogs, &space);
+    EXPECT_EQ(f.state.currentModule, 1);
+    EXPECT_TRUE(item("CAT_HERR")->isSelected());
+
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("todavía no está disponible"));
+    catalogs->setCurrentItem(item("CAT_AUX"));
+    emit catalogs->itemActivated(item("CAT_AUX"));
+    f.ui.verify();
+    EXPECT_FALSE(item("CAT_AUX")->isSelected()) << "no mark on a module that did not open";
+    EXPECT_TRUE(item("CAT_HERR")->isSelected()) << "the open screen keeps its mark";
+}
+
+// The window's size comes back at the next start of this workstation.
+TEST_F(MDIPrincipalTest, TheWindowSizeIsKeptForTheNextStart)
+{
+    window->resize(713, 487);
+    window->guardaEstadoBarras();
+    MDIPrincipal next(entorno());
+    next.InitializeMDIForm();
+    EXPECT_EQ(next.size(), QSize(713, 487));
+}
+
+// One Alt+letter reaches one command: within the menu bar and within each menu.
+TEST_F(MDIPrincipalTest, NoMenuRepeatsAnAccessLetter)
+{
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(repeatedAccessLetters(titles), QStringList()) << "menu bar";
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        EXPECT_EQ(repeatedAccessLetters(*menu), QStringList()) << menu->objectName().toStdString();
 }
 
 TEST_F(MDIPrincipalTest, CaptionAboutAndVideoCourse)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -195,6 +196,18 @@ TEST_F(SelectorTest, ANewFileGoesToTheDataFolderByDefault)
     taken.close();
     EXPECT_NE(dialog->defaultNewFile(), taken.fileName()) << "an existing file is never proposed";
     EXPECT_EQ(dialog->workDateEdit()->date(), QDate::currentDate());
+    EXPECT_EQ(QFileInfo(dialog->defaultNewFile()).suffix(), QStringLiteral("tcdb")) << "our own extension";
+}
+
+// The file chooser offers the crib files by our own extension first.
+TEST_F(SelectorTest, TheFileChooserShowsOurExtension)
+{
+    auto dialog = chooser();
+    ui.answerSaveFile(QString());
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Examinar...")) b->click();
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_TRUE(ui.shown()[0].request.filters.value(0).patterns.startsWith(QStringLiteral("*.tcdb")));
 }
 
 } // namespace

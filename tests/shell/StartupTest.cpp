@@ -4,7 +4,9 @@
 
 #include "Database.h"
 #include "KnownDatabases.h"
+#include "ListScreenFixture.h"
 #include "MDIPrincipal.h"
+#include "RightsRows.h"
 #include "SchemaMigrator.h"
 #include "clsSrvConfiguracion.h"
 #include "clsSrvImagenes.h"
@@ -129,6 +131,28 @@ TEST_F(StartupTest, FirstStartOnANewDatabase)
     // The instance holds its lock.
     QLockFile other(rig.options().lockPath);
     EXPECT_FALSE(other.tryLock(0));
+}
+
+// The company wizard cannot finish without the company's name, and the main window behind it takes no
+// input until the session is ready.
+TEST_F(StartupTest, TheWizardNeedsTheNameAndTheWindowWaitsForTheSession)
+{
+    auto p = rig.make(rig.dbPath(QStringLiteral("nueva.db")));
+    rig.ui.answerExecAs<frmIniciaAplicacion>([&](frmIniciaAplicacion& w) {
+        EXPECT_FALSE(p->mainWindow()->isEnabled()) << "the tool bar is dead during start-up";
+        w.forward();
+        EXPECT_FALSE(w.finishButton()->isEnabled());
+        EXPECT_FALSE(w.finish()) << "nothing is saved without a name";
+        w.nameEdit()->setText(QStringLiteral("  "));
+        EXPECT_FALSE(w.finishButton()->isEnabled());
+        w.nameEdit()->setText(QStringLiteral("Taller Sur"));
+        EXPECT_TRUE(w.finishButton()->isEnabled());
+        w.finish();
+        return w.result();
+    });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_TRUE(p->mainWindow()->isEnabled());
+    EXPECT_EQ(setting(*p, "EMPRESA", "Nombre"), QStringLiteral("Taller Sur"));
 }
 
 TEST_F(StartupTest, ASecondOpeningChangesNothing)
@@ -366,6 +390,140 @@ TEST_F(StartupTest, ReconnectKeepsEachDatabasesScreenSettingsApart)
         QString());
     EXPECT_EQ(setting(*p, "GENERAL", "CreaCampoAddCatHerr"), QStringLiteral("-1"))
         << "upkeep runs on reconnect";
+}
+
+// A reconnect to a database that cannot be adopted (made by a newer program) leaves the whole session on
+// the database it had: the connection record, the open database, and the image database that a later
+// change of user prepares.
+TEST_F(StartupTest, AFailedReconnectKeepsTheSessionOnOneDatabase)
+{
+    const QString first = rig.dbPath(QStringLiteral("uno.db"));
+    const QString newer = rig.dbPath(QStringLiteral("nueva.db"));
+    prepareDatabase(first, rig.clave, false);
+    prepareDatabase(newer, rig.clave, false);
+    {
+        ConnectionInfo info;
+        info.dataSource = newer;
+        Database::open(info)->execute(
+            QStringLiteral("INSERT INTO VersionEsquema (CONJUNTO, VERSION, FECHA) VALUES ('main', 999, 'x')"),
+            {});
+    }
+    auto p = rig.make(first);
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    const QDate today = p->state().today;
+
+    rig.ui
+        .answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
+            chooser.openFileButton()->setChecked(true);
+            chooser.pathEdit()->setText(newer);
+            chooser.accept();
+            return chooser.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("versión más reciente"));
+    p->Reconecta();
+    rig.ui.verify();
+    EXPECT_FALSE(p->terminado());
+    EXPECT_EQ(p->state().connection.connection.dataSource, first);
+    EXPECT_EQ(p->state().connection.description, first);
+    EXPECT_EQ(p->conexion().Conexion().description(), first);
+    EXPECT_EQ(p->state().today, today);
+
+    p->CambiaUsuario();
+    EXPECT_TRUE(QFileInfo::exists(clsSrvImagenes::RutaBaseImagenes(first)));
+    EXPECT_FALSE(QFileInfo::exists(clsSrvImagenes::RutaBaseImagenes(newer)))
+        << "no image database beside a database the session never adopted";
+}
+
+// A log-in that fails (here the users cannot be read) ends the start-up with the error: nobody is
+// logged in with every right.
+TEST_F(StartupTest, ALogInThatFailsEndsTheStartUpAndGrantsNothing)
+{
+    const QString path = rig.dbPath(QStringLiteral("sin-usuarios.db"));
+    prepareDatabase(path, rig.clave, true);
+    {
+        ConnectionInfo info;
+        info.dataSource = path;
+        Database::open(info)->executeRaw(QStringLiteral("DROP TABLE Usuarios"));
+    }
+    auto p = rig.make(path);
+    rig.ui.answerMessage(MsgButton::Ok);
+    EXPECT_EQ(p->Main(), modPrincipal::Resultado::Terminado);
+    rig.ui.verify();
+    EXPECT_EQ(p->state().userId, -1);
+    EXPECT_FALSE(p->state().isAdministrator);
+    EXPECT_EQ(p->mainWindow()->activeScreen(), nullptr);
+}
+
+// A log-in from the status bar keeps the open screen; its commands follow the rights of the user who
+// logged in, at once.
+TEST_F(StartupTest, ALogInFromTheStatusBarAppliesTheNewUsersRightsToTheOpenScreen)
+{
+    const QString path = rig.dbPath(QStringLiteral("derechos.db"));
+    prepareDatabase(path, rig.clave, true);
+    {
+        ConnectionInfo info;
+        info.dataSource = path;
+        auto db = Database::open(info);
+        clsSrvUsuarios users(*db, rig.clave);
+        const qint64 beto = users.AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("clave-beto"), false);
+        users.GuardaPermisos(clsSrvUsuarios::PorUsuario, beto,
+                             rightsOf({{1, 1, true, false, false, false, true}}));
+    }
+    rig.screens.addListScreen(1, [](const ScreenContext& c) {
+        return new TestListScreen(c, TestListScreen::toolSpec(), [](const QString&) {
+            return TestListScreen::tools({{1, "T-1", "Martillo", "PZA"}});
+        });
+    });
+    auto logIn = [](const char* name, const char* password) {
+        return [name, password](frmAccesoUsuario& login) {
+            login.userBox()->setCurrentText(QString::fromUtf8(name));
+            login.passwordEdit()->setText(QString::fromUtf8(password));
+            login.accept();
+            return login.result();
+        };
+    };
+    auto p = rig.make(path);
+    rig.ui.answerExecAs<frmAccesoUsuario>(logIn("Ana", "clave-ana"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    ASSERT_TRUE(p->mainWindow()->openModule(1));
+    ListScreen* screen = p->mainWindow()->activeScreen();
+    EXPECT_TRUE(screen->button(0)->isEnabled()) << "the administrator may add";
+
+    rig.ui.answerExecAs<frmAccesoUsuario>(logIn("Beto", "clave-beto"));
+    p->mainWindow()->clickStatusPanel(3, Qt::LeftButton);
+    rig.ui.verify();
+    ASSERT_EQ(p->mainWindow()->activeScreen(), screen);
+    EXPECT_EQ(p->state().userName, QStringLiteral("Beto"));
+    EXPECT_FALSE(screen->button(0)->isEnabled()) << "Beto may not add tools";
+    EXPECT_FALSE(screen->button(1)->isEnabled()) << "nor change them";
+}
+
+// What a session writes — settings, the image database, the user's log, the working folders — is the
+// user's alone.
+TEST_F(StartupTest, TheSessionsFilesAreTheUsersAlone)
+{
+    const QString path = rig.dbPath(QStringLiteral("privada.db"));
+    prepareDatabase(path, rig.clave, true, {{"GuardaTransaccionPorUsuario", "-1"}});
+    auto p = rig.make(path);
+    rig.ui.answerExecAs<frmAccesoUsuario>([](frmAccesoUsuario& login) {
+        login.passwordEdit()->setText(QStringLiteral("clave-ana"));
+        login.accept();
+        return login.result();
+    });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    p->settings().write(0, QStringLiteral("Prueba"), QStringLiteral("1"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteGroup | QFileDevice::WriteOther |
+                                            QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const AppFolders& folders = p->state().folders;
+    QStringList paths = {folders.settingsFilePath(), clsSrvImagenes::RutaBaseImagenes(path),
+                         p->conexion().bitacora(), QFileInfo(p->conexion().bitacora()).absolutePath()};
+    for (const QString& folder : folders.all())
+        if (folder != folders.temp) paths << folder;
+    for (const QString& file : paths) {
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).permissions() & others, 0) << file.toStdString();
+    }
 }
 
 TEST_F(StartupTest, ClosingTheMainWindowDeletesTheRightsCacheAndReleasesTheLock)

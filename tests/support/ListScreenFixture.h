@@ -66,6 +66,8 @@ public:
     // Rows with ID_HERRAMIENTA, CLAVE_HERRAMIENTA, DESCRIPCION, UNIDAD: ("T-1", "Martillo", "PZA") …
     static RecordSet tools(const QList<std::tuple<qint64, QString, QString, QString>>& rows);
 
+    using ListScreen::cambiaVista;
+
     QStringList conditions; // one per read, in order
     QList<int> commandsRun;
     int reads() const { return int(conditions.size()); }

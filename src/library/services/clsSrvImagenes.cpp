@@ -52,6 +52,8 @@ std::unique_ptr<Database> abreArchivo(const ConnectionInfo& principal)
     }
     if (existia && SchemaMigrator::currentVersion(*db, ConjuntoImagenes) == 0 && tieneTablasAjenas(*db))
         throw ServiceError(2146, {ruta});
+    // The pictures are the crib's: the file is its owner's alone.
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return db;
 }
 
