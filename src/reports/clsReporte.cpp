@@ -22,7 +22,6 @@
 #include <QUuid>
 
 namespace {
-
 constexpr int DiasCorreo = 7; // how long a mailed report is kept
 constexpr int Module = MessageCatalog::ApplicationModule;
 } // namespace
