@@ -84,6 +84,7 @@ TEST(PrivateFiles, FilesOlderThanTheLimitAreRemoved)
         QFile f(QDir(folder).filePath(QString::fromLatin1(c.name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("%PDF");
+        f.flush(); // written before the time is set, or closing would write it now
         ASSERT_TRUE(f.setFileTime(now.addDays(-c.ageDays), QFileDevice::FileModificationTime));
     }
     EXPECT_EQ(PrivateFiles::removeOlderThan(folder, 7, now), 2);
