@@ -2,17 +2,17 @@
 
 #include "ServiceError.h"
 
-HerramientasRegistro::HerramientasRegistro(const RecordSet& registro) : m_set(registro)
+HerramientasRegistro::HerramientasRegistro(const RecordSet& registro)
+    : m_fila(registro, FilasRecibidas::Alcance::Actual)
 {
-    m_set.update(); // a pending edit or addition is what the editor means to save
-    if (m_set.recordCount() == 0) throw ServiceError(2115);
+    if (m_fila.isEmpty()) throw ServiceError(2115);
 }
 
 std::optional<Value> HerramientasRegistro::value(QStringView field) const
 {
-    const int column = m_set.fieldIndex(field);
+    const int column = m_fila.column(field);
     if (column < 0) return std::nullopt;
-    return m_set.valueAt(0, column);
+    return m_fila.value(0, column);
 }
 
 Value HerramientasRegistro::text(QStringView field, int maxLength, bool required, bool trim) const

@@ -1,12 +1,13 @@
 #pragma once
 // HerramientasRegistro: reading the one-row record set an editor hands to a catalogue service.
 //
-// The editor's record is read from its first row (a pending edit or addition is taken as written), by
-// field name without regard to case. A field the record set does not have is "absent", which lets a
-// change keep what is stored; a record set with no row at all is refused (message 2115). Texts are
-// checked against the length their column holds (counted in characters, as both back ends count) and,
+// The editor's record is its current row (FilasRecibidas::Actual: a pending edit or addition is taken
+// as written), read by field name without regard to case. A field the record set does not have is "absent",
+// which lets a change keep what is stored; a record set with no row at all is refused (message 2115). Texts
+// are checked against the length their column holds (counted in characters, as both back ends count) and,
 // when required, against blanks, so that both back ends refuse the same values with the same message.
 
+#include "FilasRecibidas.h"
 #include "RecordSet.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ public:
     // Throws ServiceError 2115 when `registro` holds no row.
     explicit HerramientasRegistro(const RecordSet& registro);
 
-    bool has(QStringView field) const { return m_set.fieldIndex(field) >= 0; }
+    bool has(QStringView field) const { return m_fila.has(field); }
     // The value of the field, or nullopt when the record set has no such field.
     std::optional<Value> value(QStringView field) const;
 
@@ -32,7 +33,7 @@ public:
     bool flag(QStringView field, bool absent = false) const;
 
 private:
-    RecordSet m_set; // a copy with the pending edit written
+    FilasRecibidas m_fila;
 };
 
 // Characters of `text` as a database counts them (code points).

@@ -1,5 +1,6 @@
 #include "HerramientasSeries.h"
 
+#include "FilasRecibidas.h"
 #include "HerramientasRegistro.h"
 #include "ServiceError.h"
 #include "TextFold.h"
@@ -53,7 +54,7 @@ void HerramientasSeries::verifica(const Cambio& cambio)
 void HerramientasSeries::aplica(const Cambio& cambio, const RecordSet* series)
 {
     if (!cambio.serie) {
-        if (m_antes.serie) eliminaSinHistoria();
+        if (m_antes.serie) retiraDelAlmacen();
         return;
     }
     const bool filas = series && (cambio.seModifico.value_or(false) || !m_antes.serie);
@@ -61,17 +62,19 @@ void HerramientasSeries::aplica(const Cambio& cambio, const RecordSet* series)
     if (filas || !m_antes.serie) verificaCuenta();
 }
 
-void HerramientasSeries::eliminaSinHistoria()
+void HerramientasSeries::retiraDelAlmacen()
 {
     m_db.execute(QStringLiteral("DELETE FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? AND UBICACION = 1") +
                      QLatin1String(SinHistoria),
+                 {m_id});
+    m_db.execute(QStringLiteral(
+                     "UPDATE SeriesHerramienta SET UBICACION = 3 WHERE ID_HERRAMIENTA = ? AND UBICACION = 1"),
                  {m_id});
 }
 
 void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
 {
-    RecordSet series(capturadas);
-    series.update(); // a row still being typed counts
+    const FilasRecibidas series(capturadas, FilasRecibidas::Alcance::Todas); // a row still being typed counts
 
     // The tool's units as they are, then as the rows want them.
     std::map<qint64, QString> units;
@@ -81,20 +84,19 @@ void HerramientasSeries::aplicaFilas(const RecordSet& capturadas)
          {QStringLiteral("SERIE_DESC"), ColumnType::Text, SerieLength}},
         [&](const Value* v) { units.emplace(v[0].toInt64(), v[1].toString()); });
 
-    const int idColumn = series.fieldIndex(u"ID_SERIE");
-    const int toolColumn = series.fieldIndex(u"ID_HERRAMIENTA");
-    const int descColumn = series.fieldIndex(u"SERIE_DESC");
+    const int idColumn = series.column(u"ID_SERIE");
+    const int toolColumn = series.column(u"ID_HERRAMIENTA");
+    const int descColumn = series.column(u"SERIE_DESC");
     std::map<qint64, QString> renames;
     QStringList added;
-    for (int row = 0; row < series.recordCount(); ++row) {
-        const QString desc =
-            descColumn < 0 ? QString() : series.valueAt(row, descColumn).toString().trimmed();
+    for (int row = 0; row < series.count(); ++row) {
+        const QString desc = series.value(row, descColumn).toString().trimmed();
         if (desc.isEmpty()) throw ServiceError(2111, {QString::number(row + 1)});
         if (characterCount(desc) > SerieLength)
             throw ServiceError(2103, {QStringLiteral("SERIE_DESC"), QString::number(SerieLength)});
-        const qint64 tool = toolColumn < 0 ? 0 : series.valueAt(row, toolColumn).toInt64();
+        const qint64 tool = series.value(row, toolColumn).toInt64();
         if (tool > 0 && tool != m_id) throw ServiceError(2113, {desc, m_antes.clave});
-        const qint64 id = idColumn < 0 ? 0 : series.valueAt(row, idColumn).toInt64();
+        const qint64 id = series.value(row, idColumn).toInt64();
         if (id <= 0) {
             added << desc;
             continue;

@@ -13,8 +13,10 @@
 //   employee): message 2109. The custody lines of a tracked tool come back unit by unit, and those of an
 //   untracked one by quantity, so a switch with units out would strand them.
 // - Switching off: the units in the store with no history are deleted; a unit that any document names
-//   stays as it is, as the record of that document (units are never deleted once they have history).
-//   The stock in store keeps counting the tool from then on.
+//   is retired (UBICACION 3, out of the store's units) and kept as the record of that document (units
+//   are never deleted once they have history). The stock in store keeps counting the tool from then on,
+//   and no unit of an untracked tool is left "in store", so switching back on asks for a number per unit
+//   of stock again.
 // - Serial rows (the editor's set) are applied when SE_MODIFICO_SERIE or SE_INICIALIZA_SERIES is set and
 //   the tool is tracked: a row with the ID_SERIE of one of the tool's units renames that unit (its
 //   history follows it by key); a row without ID_SERIE adds a unit in the store. Every number is
@@ -56,7 +58,7 @@ public:
     void aplica(const Cambio& cambio, const RecordSet* series);
 
 private:
-    void eliminaSinHistoria();
+    void retiraDelAlmacen();
     void aplicaFilas(const RecordSet& capturadas);
     void verificaCuenta();
 

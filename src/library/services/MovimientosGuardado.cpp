@@ -1,6 +1,9 @@
 #include "MovimientosGuardado.h"
 
+#include "FilasRecibidas.h"
+#include "FoliosDocumento.h"
 #include "MovimientosCampos.h"
+#include "SeriesElegidas.h"
 #include "ServiceError.h"
 #include "StockLedger.h"
 #include "TextFold.h"
@@ -8,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -17,29 +21,6 @@ __extension__ typedef __int128 Int128;
 constexpr int Entrada = 1;
 constexpr int Salida = 2;
 
-// Reads fields of a record set's view by position, without moving its current row. A required field the
-// set lacks is refused with 2224; an optional one reads as NULL.
-class Campos
-{
-public:
-    explicit Campos(const RecordSet& set) : m_set(set) {}
-
-    int indice(const QString& campo, bool requerido) const
-    {
-        const int i = m_set.fieldIndex(campo);
-        if (i < 0 && requerido) throw ServiceError(2224, {campo});
-        return i;
-    }
-    const Value& valor(int fila, int columna) const
-    {
-        return columna < 0 ? m_nulo : m_set.valueAt(fila, columna);
-    }
-
-private:
-    const RecordSet& m_set;
-    Value m_nulo;
-};
-
 struct Linea
 {
     int partida = 0;
@@ -47,23 +28,6 @@ struct Linea
     Decimal4 cantidad;
     Decimal4 costo;
     qint64 idSerie = 0; // the unit a write-off line names, or 0
-};
-
-struct FilaSerie
-{
-    qint64 herramienta = 0;
-    qint64 idSerie = 0;
-    QString serie;
-    bool seleccion = false;
-};
-
-struct Herramienta
-{
-    QString clave;
-    bool serie = false;
-    Decimal4 almacen;
-    Decimal4 resguardo;
-    Decimal4 precio;
 };
 
 bool esEntera(Decimal4 d)
@@ -93,48 +57,49 @@ Decimal4 MovimientosGuardado::promedioPonderado(Decimal4 precio, Decimal4 existe
     return Decimal4::fromRaw(qint64(cociente));
 }
 
-qint64 MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& detalle, const RecordSet& series)
+MovimientosGuardado::Guardado MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& detalle,
+                                                          const RecordSet& series)
 {
     if (m_db.transactionDepth() == 0)
         throw ServiceError(2000, {QStringLiteral("movement saved outside a transaction")});
 
     // Master.
-    if (master.recordCount() == 0) throw ServiceError(2225);
-    const Campos m(master);
-    const int filaMaster = master.absolutePosition() >= 0 ? master.absolutePosition() : 0;
-    const qint64 tipo = m.valor(filaMaster, m.indice(QStringLiteral("TIPO"), true)).toInt64();
+    const FilasRecibidas m(master, FilasRecibidas::Alcance::Actual);
+    if (m.isEmpty()) throw ServiceError(2225);
+    const qint64 tipo = m.value(0, m.requiredColumn(u"TIPO")).toInt64();
     if (tipo != Entrada && tipo != Salida) throw ServiceError(2210, {QString::number(tipo)});
-    const qint64 concepto = m.valor(filaMaster, m.indice(QStringLiteral("ID_CONCEPTO"), true)).toInt64();
+    const qint64 concepto = m.value(0, m.requiredColumn(u"ID_CONCEPTO")).toInt64();
     if (m_db.scalar(QStringLiteral(
                         "SELECT ID_CONCEPTO FROM CatConceptosMovim WHERE ID_CONCEPTO = ? AND TIPO = ?"),
                     {concepto, tipo}, ColumnType::Integer)
             .isNull())
         throw ServiceError(2211, {QString::number(concepto)});
-    const QDate fecha = m.valor(filaMaster, m.indice(QStringLiteral("FECHA"), true)).toDate();
+    const QDate fecha = m.value(0, m.requiredColumn(u"FECHA")).toDate();
     if (!fecha.isValid()) throw ServiceError(2223);
-    const Value usuarioValor = m.valor(filaMaster, m.indice(QStringLiteral("ID_USUARIO"), false));
+    const Value usuarioValor = m.value(0, u"ID_USUARIO");
     const qint64 usuario = usuarioValor.isNull() ? -1 : usuarioValor.toInt64();
-    const QString referencia = m.valor(filaMaster, m.indice(QStringLiteral("REFERENCIA"), false))
-                                   .toString()
-                                   .left(MovimientosCampos::LargoReferencia);
-    const Value observacion = m.valor(filaMaster, m.indice(QStringLiteral("OBSERVACION"), false));
+    const QString referencia = m.value(0, u"REFERENCIA").toString();
+    if (referencia.size() > MovimientosCampos::LargoReferencia)
+        throw ServiceError(2271, {QString::number(MovimientosCampos::LargoReferencia)});
+    const Value observacion = m.value(0, u"OBSERVACION");
 
-    // Lines, numbered in the order received; the blank capture line is not one.
-    const Campos d(detalle);
-    const int cPartida = d.indice(QStringLiteral("PARTIDA"), false);
-    const int cHerramienta = d.indice(QStringLiteral("ID_HERRAMIENTA"), true);
-    const int cCantidad = d.indice(QStringLiteral("CANTIDAD"), true);
-    const int cCosto = d.indice(QStringLiteral("COSTO"), false);
-    const int cSerieLinea = d.indice(QStringLiteral("ID_SERIE"), false);
+    // Lines, every one whatever the caller's filter, numbered in the order received; the blank capture
+    // line is not one.
+    const FilasRecibidas d(detalle, FilasRecibidas::Alcance::Todas);
+    const int cPartida = d.column(u"PARTIDA");
+    const int cHerramienta = d.requiredColumn(u"ID_HERRAMIENTA");
+    const int cCantidad = d.requiredColumn(u"CANTIDAD");
+    const int cCosto = d.column(u"COSTO");
+    const int cSerieLinea = d.column(u"ID_SERIE");
     std::vector<Linea> lineas;
-    for (int fila = 0; fila < detalle.recordCount(); ++fila) {
-        if (d.valor(fila, cPartida).toString().trimmed() == u"*") continue;
+    for (int fila = 0; fila < d.count(); ++fila) {
+        if (d.value(fila, cPartida).toString().trimmed() == u"*") continue;
         Linea l;
         l.partida = int(lineas.size()) + 1;
-        l.herramienta = d.valor(fila, cHerramienta).toInt64();
-        l.cantidad = d.valor(fila, cCantidad).toDecimal();
-        l.costo = d.valor(fila, cCosto).toDecimal();
-        l.idSerie = d.valor(fila, cSerieLinea).toInt64();
+        l.herramienta = d.value(fila, cHerramienta).toInt64();
+        l.cantidad = d.value(fila, cCantidad).toDecimal();
+        l.costo = d.value(fila, cCosto).toDecimal();
+        l.idSerie = d.value(fila, cSerieLinea).toInt64();
         if (l.herramienta <= 0) throw ServiceError(2213, {QString::number(l.partida)});
         if (l.cantidad <= Decimal4())
             throw ServiceError(2214, {QString::number(l.partida), l.cantidad.toPlainString()});
@@ -144,128 +109,85 @@ qint64 MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& det
     }
     if (lineas.empty()) throw ServiceError(2212);
 
-    // Serial rows, by tool, in the order received.
-    const Campos s(series);
-    const int sHerramienta = series.columnCount() ? s.indice(QStringLiteral("ID_HERRAMIENTA"), true) : -1;
-    const int sSerie = s.indice(QStringLiteral("ID_SERIE"), false);
-    const int sDesc = s.indice(QStringLiteral("SERIE_DESC"), false);
-    const int sSeleccion = s.indice(QStringLiteral("SELECCION"), false);
-    QHash<qint64, std::vector<FilaSerie>> filasPorHerramienta;
-    for (int fila = 0; fila < series.recordCount(); ++fila) {
-        FilaSerie f;
-        f.herramienta = s.valor(fila, sHerramienta).toInt64();
-        f.idSerie = s.valor(fila, sSerie).toInt64();
-        f.serie = s.valor(fila, sDesc).toString().trimmed();
-        f.seleccion =
-            sSeleccion < 0 || s.valor(fila, sSeleccion).toBool(); // no such field: every row is chosen
-        if (tipo == Entrada || f.seleccion) filasPorHerramienta[f.herramienta].push_back(f);
+    std::map<qint64, std::vector<const Linea*>> lineasPorHerramienta; // ascending tool id: the lock order
+    std::set<qint64> herramientas;
+    for (const Linea& l : lineas) {
+        lineasPorHerramienta[l.herramienta].push_back(&l);
+        herramientas.insert(l.herramienta);
     }
+    // Serial rows: an entry brings a unit per row, an exit takes the rows marked.
+    const SeriesElegidas elegidasPorHerramienta(
+        m_db, series, tipo == Entrada ? SeriesElegidas::Eleccion::Todas : SeriesElegidas::Eleccion::Marcadas,
+        herramientas);
 
     const qint64 id = m_db.insert(
         QStringLiteral("INSERT INTO MovimientosMaster (TIPO, ID_CONCEPTO, ID_USUARIO, REFERENCIA, FECHA, "
                        "OBSERVACION, MONTO) VALUES (?, ?, ?, ?, ?, ?, 0)"),
         {tipo, concepto, usuario, referencia, fecha, observacion}, QStringLiteral("ID_MASTERMOVIMIENTO"));
 
-    std::map<qint64, std::vector<const Linea*>> lineasPorHerramienta; // ascending tool id: the lock order
-    for (const Linea& l : lineas)
-        lineasPorHerramienta[l.herramienta].push_back(&l);
-
     StockLedger ledger(m_db);
     Decimal4 monto;
-    const QList<Column> columnasHerramienta = {{QStringLiteral("CLAVE"), ColumnType::Text, 0},
-                                               {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
-                                               {QStringLiteral("ALMACEN"), ColumnType::Decimal, 0},
-                                               {QStringLiteral("RESGUARDO"), ColumnType::Decimal, 0},
-                                               {QStringLiteral("PRECIO"), ColumnType::Decimal, 0}};
     for (const auto& [idHerramienta, suyas] : lineasPorHerramienta) {
-        std::optional<Herramienta> h;
-        m_db.forEach(
-            QStringLiteral(
-                "SELECT CLAVE_HERRAMIENTA, SERIE, EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO, PRECIO "
-                "FROM CatHerramientas WHERE ID_HERRAMIENTA = ?") +
-                forUpdate(m_db.backend()),
-            {idHerramienta}, columnasHerramienta, [&](const Value* v) {
-                h = Herramienta{v[0].toString(), v[1].toBool(), v[2].toDecimal(), v[3].toDecimal(),
-                                v[4].toDecimal()};
-            });
+        const std::optional<StockLedger::Tool> h = ledger.lockTool(idHerramienta);
         if (!h) throw ServiceError(2205, {QString::number(idHerramienta)});
 
         // Units of a tracked tool: which ones go on which line.
         std::vector<std::vector<qint64>> unidadesLinea(suyas.size()); // exit: existing units
         std::vector<std::vector<QString>> seriesLinea(suyas.size());  // entry: new numbers
-        if (h->serie) {
+        if (h->tracked) {
             Decimal4 piezas;
             for (const Linea* l : suyas) {
                 if (!esEntera(l->cantidad))
                     throw ServiceError(2217,
-                                       {h->clave, QString::number(l->partida), l->cantidad.toPlainString()});
+                                       {h->key, QString::number(l->partida), l->cantidad.toPlainString()});
                 piezas += l->cantidad;
             }
-            const std::vector<FilaSerie> filas = filasPorHerramienta.value(idHerramienta);
             if (tipo == Entrada) {
+                const std::vector<SeriesElegidas::Fila>& filas = elegidasPorHerramienta.de(idHerramienta);
                 if (Decimal4::fromInt(qint64(filas.size())) != piezas)
-                    throw ServiceError(2216,
-                                       {h->clave, piezas.toPlainString(), QString::number(filas.size())});
+                    throw ServiceError(2216, {h->key, piezas.toPlainString(), QString::number(filas.size())});
                 QSet<QString> vistas;
                 size_t siguiente = 0;
                 for (size_t i = 0; i < suyas.size(); ++i) {
                     for (qint64 n = suyas[i]->cantidad.raw() / Decimal4::Scale; n > 0; --n) {
                         const QString& serie = filas[siguiente++].serie;
-                        if (serie.isEmpty()) throw ServiceError(2218, {h->clave});
+                        if (serie.isEmpty()) throw ServiceError(2218, {h->key});
                         if (serie.size() > MovimientosCampos::LargoSerie)
                             throw ServiceError(2219, {serie, QString::number(MovimientosCampos::LargoSerie)});
                         const QString plegada = foldText(serie);
-                        if (vistas.contains(plegada)) throw ServiceError(2220, {serie, h->clave});
+                        if (vistas.contains(plegada)) throw ServiceError(2220, {serie, h->key});
                         vistas.insert(plegada);
                         if (!m_db.scalar(QStringLiteral(
                                              "SELECT ID_SERIE FROM SeriesHerramienta "
                                              "WHERE ID_HERRAMIENTA = ? AND tc_fold(SERIE_DESC) = tc_fold(?)"),
                                          {idHerramienta, serie}, ColumnType::Integer)
                                  .isNull())
-                            throw ServiceError(2221, {serie, h->clave});
+                            throw ServiceError(2221, {serie, h->key});
                         seriesLinea[i].push_back(serie);
                     }
                 }
             } else {
-                // Resolve every chosen row to a unit of this tool; a line's own unit counts as chosen.
-                std::vector<qint64> elegidas;
-                QSet<qint64> vistas;
+                // The chosen units of this tool; a line's own unit counts as chosen.
+                std::vector<qint64> elegidas = elegidasPorHerramienta.unidades(idHerramienta, h->key);
+                QSet<qint64> vistas(elegidas.begin(), elegidas.end());
                 auto elige = [&](qint64 unidad, const QString& nombre) {
-                    if (vistas.contains(unidad)) throw ServiceError(2220, {nombre, h->clave});
+                    if (vistas.contains(unidad)) throw ServiceError(2220, {nombre, h->key});
                     vistas.insert(unidad);
                     elegidas.push_back(unidad);
                 };
-                for (const FilaSerie& f : filas) {
-                    if (f.idSerie > 0) {
-                        const Value suya = m_db.scalar(
-                            QStringLiteral("SELECT ID_HERRAMIENTA FROM SeriesHerramienta WHERE ID_SERIE = ?"),
-                            {f.idSerie}, ColumnType::Integer);
-                        if (suya.isNull() || suya.toInt64() != idHerramienta)
-                            throw ServiceError(
-                                2222, {f.serie.isEmpty() ? QString::number(f.idSerie) : f.serie, h->clave});
-                        elige(f.idSerie, f.serie);
-                    } else {
-                        const Value unidad = m_db.scalar(
-                            QStringLiteral("SELECT ID_SERIE FROM SeriesHerramienta "
-                                           "WHERE ID_HERRAMIENTA = ? AND tc_fold(SERIE_DESC) = tc_fold(?)"),
-                            {idHerramienta, f.serie}, ColumnType::Integer);
-                        if (unidad.isNull()) throw ServiceError(2222, {f.serie, h->clave});
-                        elige(unidad.toInt64(), f.serie);
-                    }
-                }
                 for (const Linea* l : suyas) {
                     if (l->idSerie > 0 && !vistas.contains(l->idSerie)) {
                         const Value suya = m_db.scalar(
                             QStringLiteral("SELECT ID_HERRAMIENTA FROM SeriesHerramienta WHERE ID_SERIE = ?"),
                             {l->idSerie}, ColumnType::Integer);
                         if (suya.isNull() || suya.toInt64() != idHerramienta)
-                            throw ServiceError(2222, {QString::number(l->idSerie), h->clave});
+                            throw ServiceError(2222, {QString::number(l->idSerie), h->key});
                         elige(l->idSerie, QString::number(l->idSerie));
                     }
                 }
                 if (Decimal4::fromInt(qint64(elegidas.size())) != piezas)
                     throw ServiceError(2216,
-                                       {h->clave, piezas.toPlainString(), QString::number(elegidas.size())});
+                                       {h->key, piezas.toPlainString(), QString::number(elegidas.size())});
                 // A line's own unit first, then the others in the order received.
                 QSet<qint64> reservadas;
                 for (size_t i = 0; i < suyas.size(); ++i) {
@@ -287,8 +209,8 @@ qint64 MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& det
         }
 
         // Stock, cost and the lines themselves.
-        Decimal4 precio = h->precio;
-        Decimal4 total = h->almacen + h->resguardo;
+        Decimal4 precio = h->price;
+        Decimal4 total = h->inStore + h->inCustody;
         for (size_t i = 0; i < suyas.size(); ++i) {
             const Linea& l = *suyas[i];
             Decimal4 costo;
@@ -319,15 +241,18 @@ qint64 MovimientosGuardado::guarda(const RecordSet& master, const RecordSet& det
                 anota(unidad);
             }
         }
-        if (precio != h->precio)
+        if (precio != h->price)
             m_db.execute(QStringLiteral("UPDATE CatHerramientas SET PRECIO = ? WHERE ID_HERRAMIENTA = ?"),
                          {precio, idHerramienta});
     }
 
-    if (!monto.isZero())
-        m_db.execute(QStringLiteral("UPDATE MovimientosMaster SET MONTO = ? WHERE ID_MASTERMOVIMIENTO = ?"),
-                     {monto, id});
-    return id;
+    // The number last: a refused save never reaches it, and the series' lock is held the shortest time.
+    const qint64 folio =
+        siguienteFolio(m_db, tipo == Entrada ? QStringLiteral("ENTRADA") : QStringLiteral("SALIDA"));
+    m_db.execute(
+        QStringLiteral("UPDATE MovimientosMaster SET MONTO = ?, FOLIO = ? WHERE ID_MASTERMOVIMIENTO = ?"),
+        {monto, folio, id});
+    return {id, folio};
 }
 
 void MovimientosGuardado::cancelaSalida(qint64 id)

@@ -1,5 +1,6 @@
 #include "ResguardosBaja.h"
 
+#include "FilasRecibidas.h"
 #include "ResguardosCampos.h"
 #include "ServiceError.h"
 #include "clsSrvMovimientos.h"
@@ -23,10 +24,10 @@ struct LineaBaja
     throw ServiceError(2270, {que});
 }
 
-bool esLineaEnBlanco(const RecordSet& set)
+bool esLineaEnBlanco(const FilasRecibidas& filas, int fila)
 {
-    if (campo(set, u"PARTIDA").toString().trimmed() == u"*") return true;
-    return campo(set, u"ID_HERRAMIENTA").toInt64() <= 0;
+    if (filas.value(fila, u"PARTIDA").toString().trimmed() == u"*") return true;
+    return filas.value(fila, u"ID_HERRAMIENTA").toInt64() <= 0;
 }
 
 QString claveDe(const Inservibles& inservibles, Database& db, qint64 herramienta)
@@ -49,14 +50,13 @@ qint64 ResguardosBaja::guarda(Transaction& abierta, const BajaDevolucion& baja,
     // Lines, in the order received.
     std::vector<LineaBaja> lineas;
     std::map<qint64, Decimal4> cantidades;
-    RecordSet detalle = baja.detalle;
-    detalle.setFilter(QString());
-    for (detalle.moveFirst(); !detalle.isEof(); detalle.moveNext()) {
-        if (esLineaEnBlanco(detalle)) continue;
+    const FilasRecibidas detalle(baja.detalle, FilasRecibidas::Alcance::Todas);
+    for (int fila = 0; fila < detalle.count(); ++fila) {
+        if (esLineaEnBlanco(detalle, fila)) continue;
         LineaBaja linea;
-        linea.herramienta = campo(detalle, u"ID_HERRAMIENTA").toInt64();
-        linea.cantidad = campo(detalle, u"CANTIDAD").toDecimal();
-        linea.unidad = campo(detalle, u"ID_SERIE").toInt64();
+        linea.herramienta = detalle.value(fila, u"ID_HERRAMIENTA").toInt64();
+        linea.cantidad = detalle.value(fila, u"CANTIDAD").toDecimal();
+        linea.unidad = detalle.value(fila, u"ID_SERIE").toInt64();
         if (linea.cantidad <= Decimal4()) throw ServiceError(2261, {QString::number(lineas.size() + 1)});
         cantidades[linea.herramienta] += linea.cantidad;
         lineas.push_back(linea);
@@ -68,15 +68,14 @@ qint64 ResguardosBaja::guarda(Transaction& abierta, const BajaDevolucion& baja,
 
     // Serial rows: each names a unit written off now, and together they name all of them.
     std::map<qint64, std::set<qint64>> nombradas;
-    RecordSet series = baja.series;
-    series.setFilter(QString());
-    const bool conSeleccion = series.fieldIndex(u"SELECCION") >= 0;
-    for (series.moveFirst(); !series.isEof(); series.moveNext()) {
-        if (conSeleccion && !series.value(u"SELECCION").toBool()) continue;
-        qint64 unidad = campo(series, u"ID_SERIE").toInt64();
-        const QString serie = campo(series, u"SERIE_DESC").toString().trimmed();
+    const FilasRecibidas series(baja.series, FilasRecibidas::Alcance::Todas);
+    const bool conSeleccion = series.has(u"SELECCION");
+    for (int fila = 0; fila < series.count(); ++fila) {
+        if (conSeleccion && !series.value(fila, u"SELECCION").toBool()) continue;
+        qint64 unidad = series.value(fila, u"ID_SERIE").toInt64();
+        const QString serie = series.value(fila, u"SERIE_DESC").toString().trimmed();
         if (unidad <= 0) {
-            const qint64 herramienta = campo(series, u"ID_HERRAMIENTA").toInt64();
+            const qint64 herramienta = series.value(fila, u"ID_HERRAMIENTA").toInt64();
             unidad =
                 m_db.scalar(QStringLiteral("SELECT ID_SERIE FROM SeriesHerramienta WHERE ID_HERRAMIENTA = ? "
                                            "AND tc_fold(SERIE_DESC) = tc_fold(?)"),
@@ -105,10 +104,10 @@ qint64 ResguardosBaja::guarda(Transaction& abierta, const BajaDevolucion& baja,
     }
 
     // The exit itself, with the kind, concept and date the library decides.
-    const std::optional<RecordSet> recibido = filaRecibida(baja.master);
-    QString referencia = recibido ? campo(*recibido, u"REFERENCIA").toString() : QString();
+    const FilasRecibidas recibido(baja.master, FilasRecibidas::Alcance::Actual);
+    QString referencia = recibido.value(0, u"REFERENCIA").toString();
     referencia.replace(QStringLiteral("<?>"), QString::number(folioDevolucion));
-    const Value usuarioBaja = recibido ? campo(*recibido, u"ID_USUARIO") : Value();
+    const Value usuarioBaja = recibido.value(0, u"ID_USUARIO");
     RecordSet master({{QStringLiteral("TIPO"), ColumnType::Integer, 0},
                       {QStringLiteral("ID_CONCEPTO"), ColumnType::Integer, 0},
                       {QStringLiteral("ID_USUARIO"), ColumnType::Integer, 0},
@@ -121,9 +120,9 @@ qint64 ResguardosBaja::guarda(Transaction& abierta, const BajaDevolucion& baja,
     master.setValue(u"ID_USUARIO", usuarioBaja.isNull() ? usuario : usuarioBaja.toInt64());
     master.setValue(u"REFERENCIA", referencia.trimmed());
     master.setValue(u"FECHA", fecha);
-    master.setValue(u"OBSERVACION", recibido ? campo(*recibido, u"OBSERVACION") : Value());
+    master.setValue(u"OBSERVACION", recibido.value(0, u"OBSERVACION"));
     master.update();
-    return clsSrvMovimientos::guardaMovimientoEn(abierta, master, detalle, series);
+    return clsSrvMovimientos::guardaMovimientoEn(abierta, master, baja.detalle, baja.series);
 }
 
 void ResguardosBaja::cancela(Transaction& abierta, qint64 idMovimiento)

@@ -1,5 +1,6 @@
 #include "ResguardosCampos.h"
 
+#include "FoliosDocumento.h"
 #include "ServiceError.h"
 
 namespace ResguardosCampos {
@@ -77,33 +78,10 @@ const QList<Column>& detalleDevolucion()
     return columns;
 }
 
-std::optional<RecordSet> filaRecibida(const RecordSet& set)
-{
-    RecordSet fila = set;
-    if (fila.editMode() != RecordSet::EditMode::None) fila.update();
-    if (fila.isBof() || fila.isEof()) fila.moveFirst();
-    if (fila.isBof() || fila.isEof()) return std::nullopt;
-    return fila;
-}
-
-Value campo(const RecordSet& set, QStringView field)
-{
-    const int index = set.fieldIndex(field);
-    if (index < 0 || set.isBof() || set.isEof()) return {};
-    return set.value(index);
-}
-
 qint64 siguienteFolio(Database& db, int tipo)
 {
-    const QString clase = tipo == Resguardo ? QStringLiteral("RESGUARDO") : QStringLiteral("DEVOLUCION");
-    // The update takes the row lock, so two workstations saving at once get consecutive numbers.
-    if (db.execute(QStringLiteral("UPDATE FoliosDocumento SET ULTIMO = ULTIMO + 1 WHERE CLASE = ?"),
-                   {clase}) != 1)
-        db.execute(QStringLiteral("INSERT INTO FoliosDocumento (CLASE, ULTIMO) VALUES (?, 1)"), {clase});
-    return db
-        .scalar(QStringLiteral("SELECT ULTIMO FROM FoliosDocumento WHERE CLASE = ?"), {clase},
-                ColumnType::Integer)
-        .toInt64();
+    return ::siguienteFolio(db,
+                            tipo == Resguardo ? QStringLiteral("RESGUARDO") : QStringLiteral("DEVOLUCION"));
 }
 
 void recalculaEstatus(Database& db, qint64 documento)

@@ -43,12 +43,6 @@ const QList<Column>& series();
 // ESTADO_DEVOLUCION, DEVOLVER, TIENE_OBSERVACIONES, OBSERVACION, NOMBRE_EMPLEADO.
 const QList<Column>& detalleDevolucion();
 
-// The row a caller filled: a copy standing on the current row, or on the first when the set stands at
-// BOF or EOF. nullopt for a set without rows.
-std::optional<RecordSet> filaRecibida(const RecordSet& set);
-// The value of `field` in the current row, or NULL when the set has no such field.
-Value campo(const RecordSet& set, QStringView field);
-
 // The next number of a kind's series. Takes the series' row lock until the transaction ends, so call it
 // last in a save.
 qint64 siguienteFolio(Database& db, int tipo);

@@ -126,8 +126,6 @@ void ResguardosCancela::devolucion(qint64 folio)
         m_db.execute(QStringLiteral("UPDATE ResguardosMaster SET ESTATUS = ESTATUS WHERE DOCUMENTO = ?"),
                      {r});
 
-    if (d.movimiento > 0) ResguardosBaja(m_db).cancela(tx, d.movimiento);
-
     StockLedger ledger(m_db);
     std::map<qint64, Decimal4> cantidades;
     std::map<qint64, QString> claves;
@@ -137,6 +135,13 @@ void ResguardosCancela::devolucion(qint64 folio)
         claves[l.herramienta] = l.clave;
         porLinea[l.lineaResguardo] += l.cantidad;
     }
+    // Every tool of the return (its write-off's among them) locked in the ledger's order before the
+    // write-off puts its units back: no tool is taken out of that order.
+    for (const auto& [herramienta, cantidad] : cantidades)
+        ledger.lockTool(herramienta);
+
+    if (d.movimiento > 0) ResguardosBaja(m_db).cancela(tx, d.movimiento);
+
     // The store must still have what came back; otherwise it left since.
     try {
         for (const auto& [herramienta, cantidad] : cantidades)

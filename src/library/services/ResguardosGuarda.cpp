@@ -1,7 +1,9 @@
 #include "ResguardosGuarda.h"
 
+#include "FilasRecibidas.h"
 #include "ResguardosBaja.h"
 #include "ResguardosCampos.h"
+#include "SeriesElegidas.h"
 #include "ServiceError.h"
 #include "StockLedger.h"
 #include "clsSrvResguardos.h"
@@ -37,40 +39,31 @@ struct Encabezado
 
 Encabezado leeEncabezado(Database& db, const RecordSet& master, bool conLimite)
 {
-    const std::optional<RecordSet> fila = filaRecibida(master);
-    if (!fila) throw ServiceError(2254);
+    const FilasRecibidas fila(master, FilasRecibidas::Alcance::Actual);
+    if (fila.isEmpty()) throw ServiceError(2254);
     Encabezado e;
-    e.empleado = campo(*fila, u"ID_EMPLEADO").toInt64();
+    e.empleado = fila.value(0, u"ID_EMPLEADO").toInt64();
     if (e.empleado <= 0) throw ServiceError(2254);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?"), {e.empleado},
                   ColumnType::Integer)
             .toInt64() == 0)
         throw ServiceError(2255, {QString::number(e.empleado)});
-    e.fecha = campo(*fila, u"FECHA").toDate();
+    e.fecha = fila.value(0, u"FECHA").toDate();
     if (!e.fecha.isValid()) throw ServiceError(2256);
     const QDate ultima = fechaUltimoDocumento(db);
     if (ultima.isValid() && e.fecha < ultima)
         throw ServiceError(2257, {fechaTexto(e.fecha), fechaTexto(ultima)});
     if (conLimite) {
-        e.limite = campo(*fila, u"FECHA_LIMITE").toDate();
+        e.limite = fila.value(0, u"FECHA_LIMITE").toDate();
         if (e.limite.isValid() && e.limite < e.fecha)
             throw ServiceError(2258, {fechaTexto(e.limite), fechaTexto(e.fecha)});
     }
-    e.referencia = campo(*fila, u"REFERENCIA").toString().trimmed();
+    e.referencia = fila.value(0, u"REFERENCIA").toString().trimmed();
     if (e.referencia.size() > LargoReferencia) throw ServiceError(2271, {QString::number(LargoReferencia)});
-    e.observacion = campo(*fila, u"OBSERVACION").toString();
-    const Value usuario = campo(*fila, u"ID_USUARIO");
+    e.observacion = fila.value(0, u"OBSERVACION").toString();
+    const Value usuario = fila.value(0, u"ID_USUARIO");
     if (!usuario.isNull()) e.usuario = usuario.toInt64();
     return e;
-}
-
-// A copy of a caller's set with every row visible and no edit pending.
-RecordSet todasLasFilas(const RecordSet& set)
-{
-    RecordSet copia = set;
-    if (copia.editMode() != RecordSet::EditMode::None) copia.update();
-    copia.setFilter(QString());
-    return copia;
 }
 
 qint64 insertaMaster(Database& db, int tipo, const Encabezado& e)
@@ -103,58 +96,45 @@ qint64 ResguardosGuarda::resguardo(const RecordSet& master, const RecordSet& det
     const Encabezado encabezado = leeEncabezado(m_db, master, true);
 
     std::vector<LineaResguardo> lineas;
-    std::map<qint64, size_t> porHerramienta;
-    RecordSet filas = todasLasFilas(detalle);
-    for (filas.moveFirst(); !filas.isEof(); filas.moveNext()) {
-        if (campo(filas, u"PARTIDA").toString().trimmed() == u"*") continue;
+    const FilasRecibidas filas(detalle, FilasRecibidas::Alcance::Todas);
+    for (int fila = 0; fila < filas.count(); ++fila) {
+        if (filas.value(fila, u"PARTIDA").toString().trimmed() == u"*") continue;
         const QString numero = QString::number(lineas.size() + 1);
         LineaResguardo linea;
-        linea.herramienta = campo(filas, u"ID_HERRAMIENTA").toInt64();
+        linea.herramienta = filas.value(fila, u"ID_HERRAMIENTA").toInt64();
         if (linea.herramienta <= 0) throw ServiceError(2260, {numero});
-        linea.cantidad = campo(filas, u"CANTIDAD").toDecimal();
+        linea.cantidad = filas.value(fila, u"CANTIDAD").toDecimal();
         if (linea.cantidad <= Decimal4()) throw ServiceError(2261, {numero});
-        bool existe = false;
-        m_db.forEach(
-            QStringLiteral("SELECT CLAVE_HERRAMIENTA, SERIE FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
-            {linea.herramienta},
-            {{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 0},
-             {QStringLiteral("SERIE"), ColumnType::Boolean, 0}},
-            [&](const Value* v) {
-                existe = true;
-                linea.clave = v[0].toString();
-                linea.serie = v[1].toBool();
-            });
-        if (!existe) throw ServiceError(2205, {QString::number(linea.herramienta)});
-        if (porHerramienta.contains(linea.herramienta)) throw ServiceError(2262, {linea.clave});
-        porHerramienta[linea.herramienta] = lineas.size();
         lineas.push_back(linea);
     }
     if (lineas.empty()) throw ServiceError(2259);
 
-    // The chosen units, each matched to the line of its tool.
-    RecordSet elegidas = todasLasFilas(series);
-    std::set<qint64> vistas;
-    if (elegidas.fieldIndex(u"SELECCION") >= 0) {
-        for (elegidas.moveFirst(); !elegidas.isEof(); elegidas.moveNext()) {
-            if (!elegidas.value(u"SELECCION").toBool()) continue;
-            const qint64 unidad = campo(elegidas, u"ID_SERIE").toInt64();
-            const QString nombre = campo(elegidas, u"SERIE_DESC").toString();
-            if (unidad <= 0) throw ServiceError(2264, {nombre});
-            if (!vistas.insert(unidad).second) continue;
-            const Value herramienta =
-                m_db.scalar(QStringLiteral("SELECT ID_HERRAMIENTA FROM SeriesHerramienta WHERE ID_SERIE = ?"),
-                            {unidad}, ColumnType::Integer);
-            const auto it = porHerramienta.find(herramienta.toInt64());
-            if (herramienta.isNull() || it == porHerramienta.end())
-                throw ServiceError(2264, {nombre.isEmpty() ? QString::number(unidad) : nombre});
-            LineaResguardo& linea = lineas[it->second];
-            if (!linea.serie) throw ServiceError(2273, {linea.clave});
-            linea.unidades.push_back(unidad);
-        }
+    // The tools locked in the ledger's order before SERIE is read: a tracking switch at another
+    // workstation either happened before (and this save sees it) or waits for this one.
+    std::map<qint64, std::optional<StockLedger::Tool>> herramientas;
+    for (const LineaResguardo& linea : lineas)
+        herramientas[linea.herramienta];
+    StockLedger ledger(m_db);
+    for (auto& [id, herramienta] : herramientas)
+        herramienta = ledger.lockTool(id);
+    std::set<qint64> enLineas;
+    for (LineaResguardo& linea : lineas) {
+        const std::optional<StockLedger::Tool>& herramienta = herramientas[linea.herramienta];
+        if (!herramienta) throw ServiceError(2205, {QString::number(linea.herramienta)});
+        linea.clave = herramienta->key;
+        linea.serie = herramienta->tracked;
+        if (!enLineas.insert(linea.herramienta).second) throw ServiceError(2262, {linea.clave});
     }
+
+    // The chosen units of each line's tool; rows of tools on no line are leftovers and count for nothing.
+    const SeriesElegidas elegidas(m_db, series, SeriesElegidas::Eleccion::Marcadas, enLineas);
     for (size_t i = 0; i < lineas.size(); ++i) {
-        const LineaResguardo& linea = lineas[i];
-        if (!linea.serie) continue;
+        LineaResguardo& linea = lineas[i];
+        linea.unidades = elegidas.unidades(linea.herramienta, linea.clave);
+        if (!linea.serie) {
+            if (!linea.unidades.empty()) throw ServiceError(2273, {linea.clave});
+            continue;
+        }
         if (!esEntera(linea.cantidad)) throw ServiceError(2272, {QString::number(i + 1), linea.clave});
         if (Decimal4::fromInt(qint64(linea.unidades.size())) != linea.cantidad)
             throw ServiceError(2263, {QString::number(i + 1), linea.clave, linea.cantidad.toPlainString(),
@@ -178,7 +158,6 @@ qint64 ResguardosGuarda::resguardo(const RecordSet& master, const RecordSet& det
         }
         cantidades[linea.herramienta] += linea.cantidad;
     }
-    StockLedger ledger(m_db);
     for (const auto& [herramienta, cantidad] : cantidades)
         ledger.lendToEmployee(herramienta, encabezado.empleado, cantidad);
     std::sort(unidades.begin(), unidades.end());
@@ -218,10 +197,10 @@ struct LineaPendiente
 bool tieneLineas(const BajaDevolucion* baja)
 {
     if (!baja) return false;
-    RecordSet detalle = todasLasFilas(baja->detalle);
-    for (detalle.moveFirst(); !detalle.isEof(); detalle.moveNext())
-        if (campo(detalle, u"PARTIDA").toString().trimmed() != u"*" &&
-            campo(detalle, u"ID_HERRAMIENTA").toInt64() > 0)
+    const FilasRecibidas detalle(baja->detalle, FilasRecibidas::Alcance::Todas);
+    for (int fila = 0; fila < detalle.count(); ++fila)
+        if (detalle.value(fila, u"PARTIDA").toString().trimmed() != u"*" &&
+            detalle.value(fila, u"ID_HERRAMIENTA").toInt64() > 0)
             return true;
     return false;
 }
@@ -235,24 +214,24 @@ qint64 ResguardosGuarda::devolucion(const RecordSet& master, const RecordSet& de
     const Encabezado encabezado = leeEncabezado(m_db, master, false);
 
     std::vector<Fila> filas;
-    RecordSet marcadas = todasLasFilas(detalle);
-    if (marcadas.fieldIndex(u"DEVOLVER") >= 0) {
-        for (marcadas.moveFirst(); !marcadas.isEof(); marcadas.moveNext()) {
-            if (!marcadas.value(u"DEVOLVER").toBool()) continue;
+    const FilasRecibidas marcadas(detalle, FilasRecibidas::Alcance::Todas);
+    if (marcadas.has(u"DEVOLVER")) {
+        for (int i = 0; i < marcadas.count(); ++i) {
+            if (!marcadas.value(i, u"DEVOLVER").toBool()) continue;
             Fila fila;
-            fila.linea = campo(marcadas, u"ID_DETALLERESG").toInt64();
-            const Value cantidad = campo(marcadas, u"CANTIDAD");
+            fila.linea = marcadas.value(i, u"ID_DETALLERESG").toInt64();
+            const Value cantidad = marcadas.value(i, u"CANTIDAD");
             fila.cantidad = cantidad.isNull() ? Decimal4::fromInt(1) : cantidad.toDecimal();
             if (fila.cantidad <= Decimal4()) throw ServiceError(2261, {QString::number(filas.size() + 1)});
-            fila.unidad = campo(marcadas, u"ID_SERIE").toInt64();
-            const Value estado = campo(marcadas, u"ESTADO_DEVOLUCION");
+            fila.unidad = marcadas.value(i, u"ID_SERIE").toInt64();
+            const Value estado = marcadas.value(i, u"ESTADO_DEVOLUCION");
             if (!estado.isNull()) {
                 const QString texto = estado.toString().trimmed();
                 bool ok = false;
                 fila.estado = texto.toInt(&ok);
                 if (!ok || fila.estado < 1 || fila.estado > 5) throw ServiceError(2269, {texto});
             }
-            fila.observacion = campo(marcadas, u"OBSERVACION").toString();
+            fila.observacion = marcadas.value(i, u"OBSERVACION").toString();
             filas.push_back(fila);
         }
     }

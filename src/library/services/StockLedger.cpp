@@ -4,6 +4,25 @@
 
 StockLedger::StockLedger(Database& db) : m_db(db) {}
 
+std::optional<StockLedger::Tool> StockLedger::lockTool(qint64 toolId)
+{
+    std::optional<Tool> tool;
+    m_db.forEach(
+        QStringLiteral("SELECT CLAVE_HERRAMIENTA, SERIE, EXISTENCIAS_ALMACEN, EXISTENCIAS_RESGUARDO, PRECIO "
+                       "FROM CatHerramientas WHERE ID_HERRAMIENTA = ?") +
+            (m_db.backend() == Backend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+        {toolId},
+        {{QStringLiteral("CLAVE_HERRAMIENTA"), ColumnType::Text, 0},
+         {QStringLiteral("SERIE"), ColumnType::Boolean, 0},
+         {QStringLiteral("EXISTENCIAS_ALMACEN"), ColumnType::Decimal, 0},
+         {QStringLiteral("EXISTENCIAS_RESGUARDO"), ColumnType::Decimal, 0},
+         {QStringLiteral("PRECIO"), ColumnType::Decimal, 0}},
+        [&](const Value* v) {
+            tool = Tool{v[0].toString(), v[1].toBool(), v[2].toDecimal(), v[3].toDecimal(), v[4].toDecimal()};
+        });
+    return tool;
+}
+
 void StockLedger::requirePositive(Decimal4 quantity)
 {
     if (quantity <= Decimal4()) throw ServiceError(2204, {quantity.toPlainString()});

@@ -9,10 +9,19 @@
 // the whole document. Two workstations racing for the last unit: the database serializes the two
 // updates, one touches the row, the other touches none and gets the message.
 //
+// Lock order: every save locks the tool rows it reads or moves with lockTool, in ascending tool id, before
+// it reads what it decides on (SERIE, the stock, the price) and before any other row of those tools; the
+// conditional updates then touch rows it already holds. Two saves over the same tools therefore wait for
+// each other in one order and never deadlock, and neither decides on a value the other is changing.
+//
 // Call it only inside the Transaction of the document being saved; it opens none of its own. Each call is
 // one or two statements on indexed keys.
 
 #include "Database.h"
+#include "Decimal4.h"
+
+#include <QString>
+#include <optional>
 
 class StockLedger
 {
@@ -23,6 +32,20 @@ public:
     static constexpr int Gone = 3;
 
     explicit StockLedger(Database& db);
+
+    // A tool as it stands once its row is locked.
+    struct Tool
+    {
+        QString key;
+        bool tracked = false; // SERIE
+        Decimal4 inStore;
+        Decimal4 inCustody;
+        Decimal4 price;
+    };
+    // Locks the tool's row until the transaction ends (FOR UPDATE on the server; a file database's save
+    // already holds the whole file) and reads it; nullopt when there is no such tool. Lock several tools
+    // in ascending id.
+    std::optional<Tool> lockTool(qint64 toolId);
 
     // Store stock: an entry (or a cancelled exit) adds, an exit takes. Taking more than there is throws 2200.
     void addToStore(qint64 toolId, Decimal4 quantity);

@@ -245,10 +245,16 @@ void VerificadorExistencias::unidades(QStringList& diferencias)
 
     m_db.forEach(
         QStringLiteral(
-            "SELECT s.ID_SERIE, s.SERIE_DESC, h.CLAVE_HERRAMIENTA, s.UBICACION, s.ID_EMPLEADO "
+            "SELECT s.ID_SERIE, s.SERIE_DESC, h.CLAVE_HERRAMIENTA, s.UBICACION, s.ID_EMPLEADO, h.SERIE "
             "FROM SeriesHerramienta s JOIN CatHerramientas h ON h.ID_HERRAMIENTA = s.ID_HERRAMIENTA "
             "ORDER BY s.ID_SERIE"),
-        {}, {integer("ID"), text("SERIE"), text("CLAVE"), integer("UBICACION"), integer("EMPLEADO")},
+        {},
+        {integer("ID"),
+         text("SERIE"),
+         text("CLAVE"),
+         integer("UBICACION"),
+         integer("EMPLEADO"),
+         {QStringLiteral("SERIE_HERRAMIENTA"), ColumnType::Boolean, 0}},
         [&](const Value* v) {
             const qint64 id = v[0].toInt64();
             const QList<qint64> con = prestadas.value(id);
@@ -260,8 +266,16 @@ void VerificadorExistencias::unidades(QStringList& diferencias)
                                             .arg(fuera);
                 return;
             }
-            const qint64 lugar = con.size() == 1 ? 2 : fuera == 1 ? 3 : 1;
+            // A unit neither lent nor taken out is in the store while its tool is tracked, and retired
+            // (3) once tracking was switched off.
+            const qint64 lugar = con.size() == 1 ? 2 : fuera == 1 || !v[5].toBool() ? 3 : 1;
             const qint64 quien = con.size() == 1 ? con.front() : 0;
+            if (lugar == 3 && v[3].toInt64() == 1 && !v[5].toBool()) {
+                diferencias << unidad +
+                                   QStringLiteral(": en el almacén, pero la herramienta ya no se controla "
+                                                  "por número de serie");
+                return;
+            }
             if (lugar != v[3].toInt64() || quien != v[4].toInt64())
                 diferencias << unidad + QStringLiteral(": ubicación %1 (empleado %2) según los documentos, "
                                                        "%3 (empleado %4) registrada")

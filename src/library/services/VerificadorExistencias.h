@@ -9,9 +9,10 @@
 // - per custody line: CANTIDAD_DEVUELTA = what its standing return lines brought back; per standing
 //   custody document: ESTATUS 1 (nothing back), 2 (some) or 3 (all);
 // - per unit: with the employee of the one standing custody line that lent it and got no standing
-//   return of it; else gone when a standing exit took it out; else in the store. A tool tracked by
-//   serial number has as many units in the store as its stock in store, and as many with each employee
-//   as that employee holds;
+//   return of it; else gone when a standing exit took it out; else in the store when its tool is
+//   tracked, and retired (gone) when it is not: a unit "in store" on an untracked tool is reported. A tool
+//   tracked by serial number has as many units in the store as its stock in store, and as many with each
+//   employee as that employee holds;
 // - per movement document: each SUBTOTAL = COSTO × CANTIDAD and MONTO = the sum of its subtotals.
 // Cancelled documents (and the lines of cancelled returns) count for nothing. Nothing is written.
 //

@@ -1,5 +1,7 @@
 #include "clsSrvCatalogos.h"
 
+#include "FilasRecibidas.h"
+
 #include "ServiceError.h"
 
 namespace {
@@ -45,16 +47,6 @@ QString porTexto(const QString& expression, Backend backend)
     return backend == Backend::PostgreSQL ? folded + QStringLiteral(" COLLATE \"C\"") : folded;
 }
 
-// The row a screen filled: the current one, or the first when the set stands at BOF or EOF.
-RecordSet filaRecibida(const RecordSet& registro)
-{
-    RecordSet fila = registro;
-    if (fila.isBof() || fila.isEof()) fila.moveFirst();
-    if (fila.isBof() || fila.isEof()) throw ServiceError(2134, {QStringLiteral("DESCRIPCION")});
-    if (fila.fieldIndex(u"DESCRIPCION") < 0) throw ServiceError(2134, {QStringLiteral("DESCRIPCION")});
-    return fila;
-}
-
 struct Entrada
 {
     QString descripcion;
@@ -63,11 +55,13 @@ struct Entrada
 
 Entrada leeEntrada(const Catalogo& c, const RecordSet& registro)
 {
-    const RecordSet fila = filaRecibida(registro);
+    const FilasRecibidas fila(registro, FilasRecibidas::Alcance::Actual);
+    if (fila.isEmpty() || !fila.has(u"DESCRIPCION"))
+        throw ServiceError(2134, {QStringLiteral("DESCRIPCION")});
     Entrada e;
-    e.descripcion = fila.value(u"DESCRIPCION").toString().trimmed();
+    e.descripcion = fila.value(0, u"DESCRIPCION").toString().trimmed();
     if (e.descripcion.isEmpty()) throw ServiceError(2131);
-    if (c.conTipo && fila.fieldIndex(u"TIPO") >= 0) e.tipo = fila.value(u"TIPO").toInt64();
+    if (c.conTipo) e.tipo = fila.value(0, u"TIPO").toInt64();
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "clsSrvMovimientos.h"
 
 #include "Condition.h"
+#include "FilasRecibidas.h"
 #include "MovimientosCampos.h"
 #include "MovimientosGuardado.h"
 #include "ServiceError.h"
@@ -22,9 +23,10 @@ const SqlFieldMap& camposMovimientos()
 {
     static const SqlFieldMap fields = [] {
         SqlFieldMap map;
-        const SqlField numero{QStringLiteral("MovimientosMaster.ID_MASTERMOVIMIENTO"), ColumnType::Integer};
+        const SqlField numero{QStringLiteral("MovimientosMaster.FOLIO"), ColumnType::Integer};
         map.insert(QStringLiteral("ID_MASTERMOVIMIENTO"), numero);
         map.insert(QStringLiteral("DOCUMENTO"), numero);
+        map.insert(QStringLiteral("FOLIO"), numero);
         map.insert(QStringLiteral("FECHA"), {QStringLiteral("MovimientosMaster.FECHA"), ColumnType::Date});
         map.insert(QStringLiteral("REFERENCIA"),
                    {QStringLiteral("MovimientosMaster.REFERENCIA"), ColumnType::Text});
@@ -135,28 +137,32 @@ RecordSet clsSrvMovimientos::ObtenSeriesVacias() const
 
 QString clsSrvMovimientos::ValidaSeries(const RecordSet& series)
 {
-    const int cHerramienta = series.fieldIndex(u"ID_HERRAMIENTA");
-    const int cSerie = series.fieldIndex(u"ID_SERIE");
-    const int cDesc = series.fieldIndex(u"SERIE_DESC");
-    if (cDesc < 0) throw ServiceError(2224, {QStringLiteral("SERIE_DESC")});
-    if (cHerramienta < 0) throw ServiceError(2224, {QStringLiteral("ID_HERRAMIENTA")});
+    const FilasRecibidas filas(series, FilasRecibidas::Alcance::Vista); // the caller filters it on purpose
+    const int cHerramienta = filas.requiredColumn(u"ID_HERRAMIENTA");
+    const int cDesc = filas.requiredColumn(u"SERIE_DESC");
+    const int cSerie = filas.column(u"ID_SERIE");
+    // The units the rows name keep the number the rows give them, so another unit's current number only
+    // stands in the way when that unit is not among the rows (two units may swap numbers).
+    QSet<QPair<qint64, qint64>> renombradas;
+    for (int fila = 0; fila < filas.count(); ++fila)
+        if (filas.value(fila, cSerie).toInt64() > 0)
+            renombradas.insert(
+                {filas.value(fila, cHerramienta).toInt64(), filas.value(fila, cSerie).toInt64()});
     QSet<QPair<qint64, QString>> vistas;
-    for (int fila = 0; fila < series.recordCount(); ++fila) {
-        const QString serie = series.valueAt(fila, cDesc).toString().trimmed();
+    for (int fila = 0; fila < filas.count(); ++fila) {
+        const QString serie = filas.value(fila, cDesc).toString().trimmed();
         if (serie.isEmpty()) return QStringLiteral(" ");
         if (serie.size() > MovimientosCampos::LargoSerie) return serie;
-        const qint64 herramienta = series.valueAt(fila, cHerramienta).toInt64();
+        const qint64 herramienta = filas.value(fila, cHerramienta).toInt64();
         const QPair<qint64, QString> clave{herramienta, foldText(serie)};
         if (vistas.contains(clave)) return serie;
         vistas.insert(clave);
-        const qint64 propia = cSerie < 0 ? 0 : series.valueAt(fila, cSerie).toInt64();
-        if (!m_db.scalar(
-                     QStringLiteral(
-                         "SELECT ID_SERIE FROM SeriesHerramienta "
-                         "WHERE ID_HERRAMIENTA = ? AND tc_fold(SERIE_DESC) = tc_fold(?) AND ID_SERIE <> ?"),
-                     {herramienta, serie, propia}, ColumnType::Integer)
-                 .isNull())
-            return serie;
+        const Value otra = m_db.scalar(
+            QStringLiteral("SELECT ID_SERIE FROM SeriesHerramienta "
+                           "WHERE ID_HERRAMIENTA = ? AND tc_fold(SERIE_DESC) = tc_fold(?) AND ID_SERIE <> ?"),
+            {herramienta, serie, std::max<qint64>(filas.value(fila, cSerie).toInt64(), 0)},
+            ColumnType::Integer);
+        if (!otra.isNull() && !renombradas.contains({herramienta, otra.toInt64()})) return serie;
     }
     return {};
 }
@@ -173,9 +179,9 @@ qint64 clsSrvMovimientos::GuardaMovimiento(const RecordSet& master, const Record
 {
     try {
         Transaction tx(m_db);
-        const qint64 id = MovimientosGuardado(m_db).guarda(master, detalle, series);
+        const qint64 folio = MovimientosGuardado(m_db).guarda(master, detalle, series).folio;
         tx.commit();
-        return id;
+        return folio;
     } catch (const ServiceError& e) {
         conDescripcion(e, m_descripcion);
     }
@@ -184,7 +190,7 @@ qint64 clsSrvMovimientos::GuardaMovimiento(const RecordSet& master, const Record
 qint64 clsSrvMovimientos::guardaMovimientoEn(Transaction& abierta, const RecordSet& master,
                                              const RecordSet& detalle, const RecordSet& series)
 {
-    return MovimientosGuardado(abierta.db()).guarda(master, detalle, series);
+    return MovimientosGuardado(abierta.db()).guarda(master, detalle, series).id;
 }
 
 void clsSrvMovimientos::cancelaSalidaEn(Transaction& abierta, qint64 idMasterMovimiento)
@@ -200,14 +206,14 @@ RecordSet clsSrvMovimientos::ObtenMovimientos(const QString& filtro, int tipo)
     params += condicion.params;
     return m_db.query(
         QStringLiteral(
-            "SELECT MovimientosMaster.ID_MASTERMOVIMIENTO, MovimientosMaster.FECHA, "
+            "SELECT MovimientosMaster.FOLIO, MovimientosMaster.FECHA, "
             "CatConceptosMovim.DESCRIPCION, MovimientosMaster.REFERENCIA, MovimientosMaster.MONTO, "
             "MovimientosMaster.ID_CONCEPTO, MovimientosMaster.OBSERVACION, MovimientosMaster.TIPO, "
             "MovimientosMaster.ID_USUARIO FROM MovimientosMaster JOIN CatConceptosMovim "
             "ON CatConceptosMovim.ID_CONCEPTO = MovimientosMaster.ID_CONCEPTO "
             "WHERE MovimientosMaster.TIPO = ? AND MovimientosMaster.CANCELADO = 0") +
             (condicion.sql.isEmpty() ? QString() : QStringLiteral(" AND ") + condicion.sql) +
-            QStringLiteral(" ORDER BY MovimientosMaster.ID_MASTERMOVIMIENTO"),
+            QStringLiteral(" ORDER BY MovimientosMaster.FOLIO"),
         params, columnasMovimientos());
 }
 
@@ -222,7 +228,7 @@ RecordSet clsSrvMovimientos::ObtenDetalleMovimiento(qint64 idMaster, int tipo)
             "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
             "JOIN CatHerramientas h ON h.ID_HERRAMIENTA = d.ID_HERRAMIENTA "
             "LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD "
-            "WHERE d.ID_MASTERMOVIMIENTO = ? AND m.TIPO = ? ORDER BY d.PARTIDA"),
+            "WHERE m.FOLIO = ? AND m.TIPO = ? ORDER BY d.PARTIDA"),
         {idMaster, tipo}, MovimientosCampos::detalle());
 }
 
@@ -233,28 +239,26 @@ RecordSet clsSrvMovimientos::ObtenKardexHerramienta(qint64 idHerramienta)
     Decimal4 saldo;
     std::vector<Value> fila; // one buffer for every row: appendRow moves the values out, the capacity stays
     fila.reserve(size_t(columnasKardex().size()));
-    m_db.forEach(
-        QStringLiteral(
-            "SELECT m.ID_MASTERMOVIMIENTO, m.FECHA, c.DESCRIPCION, m.REFERENCIA, m.TIPO, d.CANTIDAD, "
-            "d.COSTO, d.SUBTOTAL, d.ID_DETALLEMOV, d.PARTIDA FROM MovimientosDetalle d "
-            "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
-            "JOIN CatConceptosMovim c ON c.ID_CONCEPTO = m.ID_CONCEPTO "
-            "WHERE d.ID_HERRAMIENTA = ? AND m.CANCELADO = 0 "
-            "ORDER BY m.FECHA, m.ID_MASTERMOVIMIENTO, d.PARTIDA"),
-        {idHerramienta}, columnasKardexLeidas(), [&](const Value* v) {
-            const bool entrada = v[4].toInt64() == Entrada;
-            const Decimal4 cantidad = v[5].toDecimal();
-            saldo += entrada ? cantidad : -cantidad;
-            fila.clear();
-            for (int i = 0; i < 5; ++i)
-                fila.push_back(v[i]);
-            fila.emplace_back(entrada ? cantidad : Decimal4());
-            fila.emplace_back(entrada ? Decimal4() : cantidad);
-            fila.emplace_back(saldo);
-            for (int i = 6; i < 10; ++i)
-                fila.push_back(v[i]);
-            kardex.appendRow(std::move(fila));
-        });
+    m_db.forEach(QStringLiteral("SELECT m.FOLIO, m.FECHA, c.DESCRIPCION, m.REFERENCIA, m.TIPO, d.CANTIDAD, "
+                                "d.COSTO, d.SUBTOTAL, d.ID_DETALLEMOV, d.PARTIDA FROM MovimientosDetalle d "
+                                "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
+                                "JOIN CatConceptosMovim c ON c.ID_CONCEPTO = m.ID_CONCEPTO "
+                                "WHERE d.ID_HERRAMIENTA = ? AND m.CANCELADO = 0 "
+                                "ORDER BY m.FECHA, m.ID_MASTERMOVIMIENTO, d.PARTIDA"),
+                 {idHerramienta}, columnasKardexLeidas(), [&](const Value* v) {
+                     const bool entrada = v[4].toInt64() == Entrada;
+                     const Decimal4 cantidad = v[5].toDecimal();
+                     saldo += entrada ? cantidad : -cantidad;
+                     fila.clear();
+                     for (int i = 0; i < 5; ++i)
+                         fila.push_back(v[i]);
+                     fila.emplace_back(entrada ? cantidad : Decimal4());
+                     fila.emplace_back(entrada ? Decimal4() : cantidad);
+                     fila.emplace_back(saldo);
+                     for (int i = 6; i < 10; ++i)
+                         fila.push_back(v[i]);
+                     kardex.appendRow(std::move(fila));
+                 });
     return kardex;
 }
 

@@ -9,7 +9,9 @@
 // ends; the conditions a read accepts go through Condition with the fields each operation names, so a
 // filter text never reaches the SQL. Cancelled documents are kept but no list or kardex shows them.
 //
-// Document numbers come from the database's identity, one series for entries and exits alike.
+// Document numbers: ID_MASTERMOVIMIENTO in every record set of this service is the number people see, one
+// gap-free series per movement type (MovimientosMaster.FOLIO), so it names a document together with its
+// TIPO; the table's identity key never leaves the library.
 // Costs: every read is one statement on indexed keys (the kardex reads the lines of one tool); a save is
 // described in MovimientosGuardado.h. Not thread-safe (neither is the connection).
 
@@ -36,7 +38,8 @@ public:
     // ID_SERIE when it renames an existing unit. Returns an empty text when every number may be used;
     // otherwise the first offending number as typed: one that is blank (answered as a single blank " "),
     // longer than 30 characters, repeated within the rows, or already the number of another unit of the
-    // same tool (letter case ignored, as the database's unique index does; units written off count).
+    // same tool that the rows do not renumber (letter case ignored, as the database's unique index does;
+    // units written off count). Two units of the rows may swap their numbers.
     QString ValidaSeries(const RecordSet& series);
 
     // The earliest date a new document may carry: the date of the latest standing (not cancelled)
@@ -48,16 +51,18 @@ public:
     void DescripcionMovimiento(const QString& texto) { m_descripcion = texto; }
     const QString& DescripcionMovimiento() const { return m_descripcion; }
 
-    // Saves a document (master, lines, serial rows) in one transaction and returns its new
-    // ID_MASTERMOVIMIENTO. Inside a transaction the caller already holds, it runs as a savepoint and the
-    // caller's commit decides. Throws ServiceError; nothing of the document is left then.
+    // Saves a document (master, lines, serial rows) in one transaction and returns its number within its
+    // type (ID_MASTERMOVIMIENTO). Inside a transaction the caller already holds, it runs as a savepoint and
+    // the caller's commit decides. Throws ServiceError; nothing of the document is left then.
     qint64 GuardaMovimiento(const RecordSet& master, const RecordSet& detalle, const RecordSet& series);
     // The same save written into the caller's open transaction `abierta`, which it neither commits nor
-    // rolls back: the save of a return calls it for its write-off exit, so that both are kept or dropped
-    // together. On failure the caller must roll `abierta` back.
+    // rolls back; returns the document's inner key (for ResguardosMaster.ID_MOVIMIENTO_BAJA): the save of a
+    // return calls it for its write-off exit, so that both are kept or dropped together. On failure the
+    // caller must roll `abierta` back.
     static qint64 guardaMovimientoEn(Transaction& abierta, const RecordSet& master, const RecordSet& detalle,
                                      const RecordSet& series);
-    // Cancels an exit document inside the caller's open transaction (see MovimientosGuardado::cancelaSalida).
+    // Cancels an exit document, by inner key, inside the caller's open transaction (see
+    // MovimientosGuardado::cancelaSalida).
     static void cancelaSalidaEn(Transaction& abierta, qint64 idMasterMovimiento);
 
     // Documents of type `tipo` (1 entries, 2 exits), not cancelled, matching `filtro` (empty: all), by
@@ -66,7 +71,7 @@ public:
     // MovimientosMaster.<field> and CatConceptosMovim.DESCRIPCION. A bad filter or type throws.
     RecordSet ObtenMovimientos(const QString& filtro, int tipo);
 
-    // The lines of document `idMaster` when it is of type `tipo` (otherwise none), by PARTIDA, with the
+    // The lines of document number `idMaster` of type `tipo`, by PARTIDA, with the
     // detail fields (MovimientosCampos::detalle()); EXISTENCIAS is the tool's stock in store now.
     RecordSet ObtenDetalleMovimiento(qint64 idMaster, int tipo);
 

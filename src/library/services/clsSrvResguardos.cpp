@@ -1,6 +1,7 @@
 #include "clsSrvResguardos.h"
 
 #include "Condition.h"
+#include "FilasRecibidas.h"
 #include "ResguardosCampos.h"
 #include "ResguardosCancela.h"
 #include "ResguardosGuarda.h"
@@ -262,8 +263,8 @@ RecordSet clsSrvResguardos::ObtenDetalleDevolucion()
 qint64 clsSrvResguardos::GuardaResguardo(const RecordSet& master, const RecordSet& detalle,
                                          const RecordSet& series, const BajaDevolucion* baja)
 {
-    const std::optional<RecordSet> fila = filaRecibida(master);
-    const bool devolucion = fila && campo(*fila, u"TIPO").toInt64() == Devolucion;
+    const bool devolucion =
+        FilasRecibidas(master, FilasRecibidas::Alcance::Actual).value(0, u"TIPO").toInt64() == Devolucion;
     try {
         ResguardosGuarda guarda(m_db);
         return devolucion ? guarda.devolucion(master, detalle, baja)

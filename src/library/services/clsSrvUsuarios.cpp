@@ -1,5 +1,6 @@
 #include "clsSrvUsuarios.h"
 
+#include "FilasRecibidas.h"
 #include "ServiceError.h"
 
 #include <QSet>
@@ -275,19 +276,21 @@ void clsSrvUsuarios::GuardaPermisos(int modo, qint64 clave, const RecordSet& per
 {
     const QString dueno = columnaDueno(modo);
 
-    // Every row is checked before anything is written.
+    // Every row, whatever the screen's filter (the stored rights are replaced by these), is checked before
+    // anything is written.
+    const FilasRecibidas filas(permisos, FilasRecibidas::Alcance::Todas);
     QList<int> fields;
     for (const Column& column : columnasPermisos()) {
-        const int index = permisos.fieldIndex(column.name);
+        const int index = filas.column(column.name);
         if (index < 0) throw ServiceError(2008, {column.name});
         fields.append(index);
     }
     QList<QList<Value>> rows;
     QSet<QPair<qint64, qint64>> seen;
-    for (int position = 0; position < permisos.recordCount(); ++position) {
+    for (int position = 0; position < filas.count(); ++position) {
         const QString renglon = QString::number(position + 1);
-        const Value& grupo = permisos.valueAt(position, fields[0]);
-        const Value& modulo = permisos.valueAt(position, fields[1]);
+        const Value& grupo = filas.value(position, fields[0]);
+        const Value& modulo = filas.value(position, fields[1]);
         if (grupo.isNull() || (grupo.toInt64() != 1 && grupo.toInt64() != 2))
             throw ServiceError(2173, {renglon, grupo.toString()});
         if (modulo.isNull()) throw ServiceError(2177, {renglon});
@@ -296,7 +299,7 @@ void clsSrvUsuarios::GuardaPermisos(int modo, qint64 clave, const RecordSet& per
         seen.insert({grupo.toInt64(), modulo.toInt64()});
         QList<Value> row = {clave, grupo.toInt64(), modulo.toInt64()};
         for (int i = 2; i < fields.size(); ++i)
-            row.append(permisos.valueAt(position, fields[i]).toBool());
+            row.append(filas.value(position, fields[i]).toBool());
         rows.append(row);
     }
 

@@ -89,17 +89,37 @@ TEST_P(HerramientasFlujoTest, TrackingOnOffAndOnAgainKeepsUnitsAndStockInStep)
     entry(tool, 1, {QStringLiteral("B-1")});
     EXPECT_EQ(check(), "");
 
-    // Off: the numbers the editor gave go; the unit an entry brought stays as that entry's record.
+    // Off: the numbers the editor gave go; the unit an entry brought is retired, kept as that entry's
+    // record but no longer in the store.
     switchTracking(tool, false, nullptr);
-    EXPECT_EQ(units(tool), "B-1@1");
+    EXPECT_EQ(units(tool), "B-1@3");
     EXPECT_EQ(check(), "");
 
-    // On again: the rows hold the unit that stayed and a blank for each other piece in the store.
-    const RecordSet again =
-        initialRows(tool, {QStringLiteral("C-1"), QStringLiteral("C-2"), QStringLiteral("C-3")});
+    // On again: a blank row for each piece in the store.
+    const RecordSet again = initialRows(
+        tool, {QStringLiteral("C-1"), QStringLiteral("C-2"), QStringLiteral("C-3"), QStringLiteral("C-4")});
     EXPECT_EQ(again.recordCount(), 4);
     switchTracking(tool, true, &again);
-    EXPECT_EQ(units(tool), "B-1@1 C-1@1 C-2@1 C-3@1");
+    EXPECT_EQ(units(tool), "B-1@3 C-1@1 C-2@1 C-3@1 C-4@1");
+    EXPECT_EQ(check(), "");
+}
+
+TEST_P(HerramientasFlujoTest, TrackingSwitchesOnAgainAfterTheStockMovedWhileItWasOff)
+{
+    const qint64 tool = addTool(QStringLiteral("TAL"), QStringLiteral("Taladro"));
+    switchTracking(tool, true, nullptr);
+    entry(tool, 2, {QStringLiteral("A-1"), QStringLiteral("A-2")});
+    switchTracking(tool, false, nullptr);
+    EXPECT_EQ(units(tool), "A-1@3 A-2@3");
+
+    // Stock moves by quantity while untracked: here one more piece comes in.
+    entry(tool, 1);
+    EXPECT_EQ(check(), "");
+    const RecordSet rows =
+        initialRows(tool, {QStringLiteral("B-1"), QStringLiteral("B-2"), QStringLiteral("B-3")});
+    EXPECT_EQ(clsSrvMovimientos(db()).ValidaSeries(rows), QString());
+    switchTracking(tool, true, &rows);
+    EXPECT_EQ(units(tool), "A-1@3 A-2@3 B-1@1 B-2@1 B-3@1");
     EXPECT_EQ(check(), "");
 }
 

@@ -71,9 +71,9 @@ TEST_P(HerramientasSeriesTest, SerialNumbersFollowTheEditorsFlags)
         {"tracking starts on a tool with no stock",          false, true,  Inicializa,            {},                                     true,  0, false, 0,    ""},
         {"tracking starts while some is lent",               false, true,  Inicializa | Modifico, {{Nueva, "A1"}, {Nueva, "A2"}},         false, 2, true,  2109, ""},
         {"tracking started at another workstation",          true,  true,  Inicializa | Modifico, {{Nueva, "A1"}},                        false, 2, false, 2110, "S1@1 S2@1"},
-        {"tracking stops: units without history go",         true,  false, Elimina,               {},                                     true,  2, false, 0,    "S1@1"},
+        {"tracking stops: units without history go",         true,  false, Elimina,               {},                                     true,  2, false, 0,    "S1@3"},
         {"tracking stops while a unit is lent",              true,  false, Elimina,               {},                                     true,  2, true,  2109, "S1@1 S2@1 S3@2"},
-        {"tracking stops, read from SERIE alone",            true,  false, SinBanderas,           {},                                     true,  2, false, 0,    "S1@1"},
+        {"tracking stops, read from SERIE alone",            true,  false, SinBanderas,           {},                                     true,  2, false, 0,    "S1@3"},
         {"tracking stopped at another workstation",          false, false, Elimina,               {},                                     true,  2, false, 2110, ""},
         {"tracking changed with no flag set",                true,  false, 0,                     {},                                     true,  2, false, 2110, "S1@1 S2@1"},
     };

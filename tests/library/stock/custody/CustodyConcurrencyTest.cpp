@@ -5,6 +5,7 @@
 #include "CustodyFixture.h"
 
 #include "ServiceError.h"
+#include "clsSrvHerramientas.h"
 
 #include <chrono>
 #include <thread>
@@ -108,6 +109,33 @@ TEST_P(CustodyConcurrencyTest, AReturnAndACancellationOfTheSameCustodyCannotBoth
               2252);
     EXPECT_EQ(documentos(), "R1=cancelled R2=2 D1=4");
     EXPECT_EQ(stock().tenencias(), "Luis T1=1");
+    EXPECT_EQ(verifica(), "");
+}
+
+TEST_P(CustodyConcurrencyTest, ACustodyWaitsForATrackingSwitchAndSavesByItsOutcome)
+{
+    // The other workstation switches serial numbers on for a tool with 3 pieces in the store while this
+    // one lends 2 of them without numbers: the custody must decide on the tool as the switch leaves it.
+    const qint64 u = herramienta(QStringLiteral("U"));
+    entrada(QStringLiteral("U"), 3);
+    RecordSet registro({{QStringLiteral("SERIE"), ColumnType::Boolean, 0},
+                        {QStringLiteral("SE_INICIALIZA_SERIES"), ColumnType::Boolean, 0},
+                        {QStringLiteral("SE_MODIFICO_SERIE"), ColumnType::Boolean, 0}});
+    registro.appendRow({Value(true), Value(true), Value(true)});
+    RecordSet numeros({{QStringLiteral("ID_SERIE"), ColumnType::Integer, 0},
+                       {QStringLiteral("ID_HERRAMIENTA"), ColumnType::Integer, 0},
+                       {QStringLiteral("SERIE_DESC"), ColumnType::Text, 30}});
+    for (const char* n : {"U-1", "U-2", "U-3"})
+        numeros.appendRow({Value(), Value(u), Value(QString::fromLatin1(n))});
+    const DocumentoResguardo deAna =
+        armaResguardo(QStringLiteral("Ana"), {{QStringLiteral("U"), Decimal4::fromInt(2), {}}});
+
+    const int error = mientrasOtraGuarda(
+        [&](clsSrvResguardos&) { clsSrvHerramientas(*otra).ModificaHerramienta(registro, u, &numeros); },
+        [&] { srv().GuardaResguardo(deAna.master, deAna.detalle, deAna.series); });
+    EXPECT_EQ(error, 2263); // the line now needs two numbers ticked
+    EXPECT_EQ(stock().unidades(), "A=store B=store U-1=store U-2=store U-3=store");
+    EXPECT_EQ(documentos(), "R1=1");
     EXPECT_EQ(verifica(), "");
 }
 

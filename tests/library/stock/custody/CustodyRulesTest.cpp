@@ -75,11 +75,11 @@ TEST_P(CustodyRulesTest, ARefusedCustodyDocumentLeavesNothing)
              resguardo(ana, {{S, Decimal4::fromRaw(15000), {QStringLiteral("A")}}});
          },
          2272},
-        {"a unit of a tool that is on no line",
+        {"a unit of another tool ticked for a line",
          [&] {
              resguardo(ana, {{T1, n(1), {QStringLiteral("A")}}});
          },
-         2264},
+         2222},
         {"a unit another employee holds",
          [&] {
              resguardo(ana, {{S, {}, {QStringLiteral("D")}}});
@@ -112,6 +112,41 @@ TEST_P(CustodyRulesTest, ARefusedCustodyDocumentLeavesNothing)
     EXPECT_EQ(resguardo(ana, {{T1, n(3), {}}, {S, {}, {QStringLiteral("C"), QStringLiteral("A")}}}), 2);
     EXPECT_EQ(documentos(), "R1=1 R2=1");
     EXPECT_EQ(stock().unidades(), "A=Ana B=store C=Ana D=Luis");
+}
+
+TEST_P(CustodyRulesTest, UnitsTickedForALineDeletedOrChangedCountForNothing)
+{
+    // The editor keeps the ticks of a line whose tool the user then deleted, or replaced by another key.
+    const QString ana = QStringLiteral("Ana"), T1 = QStringLiteral("T1"), S = QStringLiteral("S");
+    struct Case
+    {
+        const char* name;
+        QList<Linea> lineas;
+        std::function<void(RecordSet&)> edita; // on the detail set, standing on the line of S
+    };
+    const Case cases[] = {
+        {"the line deleted",
+         {{S, {}, {QStringLiteral("A")}}, {T1, n(1), {}}},
+         [](RecordSet& detalle) { detalle.deleteRecord(); }},
+        {"the key replaced",
+         {{S, {}, {QStringLiteral("B")}}},
+         [&](RecordSet& detalle) {
+             detalle.setValue(u"ID_HERRAMIENTA", idHerramienta(T1));
+             detalle.setValue(u"CLAVE_HERRAMIENTA", T1);
+             detalle.setValue(u"SERIE", false);
+             detalle.update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentoResguardo doc = armaResguardo(ana, c.lineas);
+        doc.detalle.moveFirst();
+        c.edita(doc.detalle);
+        EXPECT_EQ(errorDe([&] { srv().GuardaResguardo(doc.master, doc.detalle, doc.series); }), 0);
+    }
+    EXPECT_EQ(stock().unidades(), "A=store B=store C=store D=Luis");
+    EXPECT_EQ(stock().tenencias(), "Ana T1=2 | Luis S=1");
+    EXPECT_EQ(verifica(), "");
 }
 
 TEST_P(CustodyRulesTest, LinesAreNumberedInTheOrderReceivedWhateverTheyCarry)

@@ -290,6 +290,50 @@ TEST_P(MovimientosEscenariosTest, EachScenarioLeavesTheStockItShould)
          "",
          "T-1=0 S-1=0 S-2=0",
          ""},
+        {"lines and serial rows the grid's filter hides are saved too",
+         [&] {
+             entrada(s1, "1", "0", {"A-1"});
+             D doc(*mov, Entrada);
+             doc.linea(t1, "2", "10").linea(s1, "2", "0", {"A-2", "A-3"});
+             doc.detalle.setFilter(QStringLiteral("ID_HERRAMIENTA = %1").arg(t1));
+             doc.series.setFilter(QStringLiteral("SERIE_DESC = 'A-2'"));
+             doc.guarda();
+             D salida(*mov, Salida);
+             salida.linea(t1, "1").linea(s1, "2").elige(s1, {"A-1", "A-3"});
+             salida.detalle.setFilter(QStringLiteral("ID_HERRAMIENTA = %1").arg(s1));
+             salida.series.setFilter(QStringLiteral("SELECCION = FALSE"));
+             salida.guarda();
+         },
+         {},
+         0,
+         "T-1 store=1 custody=0 total=1 | S-1 store=1 custody=0 total=1" + S20,
+         "A-1=gone A-2=store A-3=gone",
+         "T-1=10 S-1=0 S-2=0",
+         "E=0 E=20 S=10"},
+        {"units chosen for a line the user deleted count for nothing",
+         [&] {
+             entrada(s1, "1", "0", {"A-1"});
+             entrada(s2, "1", "0", {"B-1"});
+             D doc(*mov, Salida);
+             doc.linea(s1, "1").elige(s1, {"A-1"}).linea(s2, "1").elige(s2, {"B-1"});
+             doc.detalle.moveLast();
+             doc.detalle.deleteRecord();
+             doc.guarda();
+         },
+         {},
+         0,
+         T0 + "S-1 store=0 custody=0 total=0 | S-2 store=1 custody=0 total=1",
+         "A-1=gone B-1=store",
+         "T-1=0 S-1=0 S-2=0",
+         "E=0 E=0 S=0"},
+        {"a reference of 101 characters is refused, not cut",
+         {},
+         [&] { D(*mov, Entrada).referencia(QString(101, u'R')).linea(t1, "1").guarda(); },
+         2271,
+         Nada,
+         "",
+         "T-1=0 S-1=0 S-2=0",
+         ""},
         {"an unknown movement type",
          {},
          [&] { D(*mov, 3, 1).linea(t1, "1").guarda(); },

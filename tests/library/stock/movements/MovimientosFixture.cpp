@@ -38,6 +38,15 @@ qint64 MovimientosTest::unidad(qint64 herramienta, const QString& serie)
         .toInt64();
 }
 
+qint64 MovimientosTest::claveInterna(int tipo, qint64 folio)
+{
+    return db()
+        .scalar(
+            QStringLiteral("SELECT ID_MASTERMOVIMIENTO FROM MovimientosMaster WHERE TIPO = ? AND FOLIO = ?"),
+            {tipo, folio}, ColumnType::Integer)
+        .toInt64();
+}
+
 std::string MovimientosTest::documentos()
 {
     QStringList out;

@@ -19,6 +19,9 @@ protected:
     void prestaAAna(qint64 herramienta, const QString& cantidad);
     // The id of unit `serie` of `herramienta`.
     qint64 unidad(qint64 herramienta, const QString& serie);
+    // The inner key (ID_MASTERMOVIMIENTO of the table) of document number `folio` of type `tipo`, as the
+    // library's own callers of cancelaSalidaEn hold it.
+    qint64 claveInterna(int tipo, qint64 folio);
     // Standing documents in number order: "E=50 S=20" (type letter = MONTO).
     std::string documentos();
 

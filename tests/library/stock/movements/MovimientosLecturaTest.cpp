@@ -105,7 +105,7 @@ TEST_P(MovimientosLecturaTest, KardexRunsTheBalanceInDateAndDocumentOrder)
     const qint64 cancelada = D(*mov, Salida, 5, QDate(2024, 3, 6)).linea(t1, "1").guarda();
     {
         Transaction tx(db());
-        clsSrvMovimientos::cancelaSalidaEn(tx, cancelada);
+        clsSrvMovimientos::cancelaSalidaEn(tx, claveInterna(Salida, cancelada));
         tx.commit();
     }
     D(*mov, Salida, 5, QDate(2024, 3, 7)).linea(t1, "5").guarda();
@@ -134,7 +134,7 @@ TEST_P(MovimientosLecturaTest, CancellingAnExitPutsItsStockAndUnitsBack)
         D(*mov, Salida).linea(s1, "1").linea(t1, "2").elige(s1, {QStringLiteral("A-2")}).guarda();
 
     Transaction tx(db());
-    clsSrvMovimientos::cancelaSalidaEn(tx, salida);
+    clsSrvMovimientos::cancelaSalidaEn(tx, claveInterna(Salida, salida));
     tx.commit();
     // Everything is where it was; only the cancelled document and its rows remain as a record.
     const std::string despues = fx->huella();
@@ -146,7 +146,8 @@ TEST_P(MovimientosLecturaTest, CancellingAnExitPutsItsStockAndUnitsBack)
         qint64 documento;
         int error;
     };
-    for (const Caso c : {Caso{salida, 2227}, Caso{entrada, 2228}, Caso{987654, 2226}}) {
+    for (const Caso c : {Caso{claveInterna(Salida, salida), 2227}, Caso{claveInterna(Entrada, entrada), 2228},
+                         Caso{987654, 2226}}) {
         Transaction otra(db());
         EXPECT_EQ(errorNumber([&] { clsSrvMovimientos::cancelaSalidaEn(otra, c.documento); }), c.error);
     }
@@ -206,6 +207,7 @@ TEST_P(MovimientosLecturaTest, TypedNumbersAreCheckedAgainstEachOtherAndTheTools
 {
     D(*mov, Entrada).linea(s1, "2", "0", {QStringLiteral("A-1"), QStringLiteral("A-2")}).guarda();
     const qint64 a1 = unidad(s1, QStringLiteral("A-1"));
+    const qint64 a2 = unidad(s1, QStringLiteral("A-2"));
     struct Fila
     {
         qint64 herramienta;
@@ -227,6 +229,8 @@ TEST_P(MovimientosLecturaTest, TypedNumbersAreCheckedAgainstEachOtherAndTheTools
         {"the same number on another tool", {{s2, "A-1", 0, 1}}, {}},
         {"a unit keeps its own number in another case", {{s1, "a-1", a1, 1}}, {}},
         {"a unit may not take another's number", {{s1, "A-2", a1, 1}}, "A-2"},
+        {"two units swap their numbers", {{s1, "A-2", a1, 1}, {s1, "a-1", a2, 1}}, {}},
+        {"a swap with a third unit's number", {{s1, "A-2", a1, 1}, {s1, "A-2", a2, 1}}, "A-2"},
         {"a blank number", {{s1, "  ", 0, 1}}, " "},
         {"a number too long", {{s1, largo, 0, 1}}, largo},
         {"only the rows the filter shows", {{s1, "A-1", 0, 2}, {s1, "A-9", 0, 1}}, {}},
@@ -245,6 +249,29 @@ TEST_P(MovimientosLecturaTest, TypedNumbersAreCheckedAgainstEachOtherAndTheTools
         filas.setFilter(QStringLiteral("PARTIDA = 1"));
         EXPECT_EQ(mov->ValidaSeries(filas), c.respuesta);
     }
+}
+
+TEST_P(MovimientosLecturaTest, EachTypeNumbersItsDocumentsWithoutGaps)
+{
+    // Refused saves (an exit above the stock is refused after its master row was written) use no number.
+    EXPECT_EQ(D(*mov, Entrada).linea(t1, "3", "2").guarda(), 1);
+    EXPECT_EQ(errorDe([&] { D(*mov, Salida).linea(t1, "9").guarda(); }), 2200);
+    EXPECT_EQ(D(*mov, Salida).linea(t1, "1").guarda(), 1);
+    EXPECT_EQ(errorDe([&] { D(*mov, Salida).linea(t1, "1").linea(s1, "1").guarda(); }), 2216);
+    EXPECT_EQ(D(*mov, Entrada).linea(t1, "1", "2").guarda(), 2);
+    EXPECT_EQ(D(*mov, Salida).linea(t1, "2").guarda(), 2);
+
+    // Lists, lines and the kardex give the number within the type.
+    EXPECT_EQ(dump(mov->ObtenMovimientos({}, Salida),
+                   {QStringLiteral("ID_MASTERMOVIMIENTO"), QStringLiteral("MONTO")}),
+              "1 2 | 2 4");
+    EXPECT_EQ(
+        dump(mov->ObtenMovimientos(QStringLiteral("DOCUMENTO = 2"), Entrada), {QStringLiteral("MONTO")}),
+        "2");
+    EXPECT_EQ(dump(mov->ObtenDetalleMovimiento(2, Salida), {QStringLiteral("CANTIDAD")}), "2");
+    EXPECT_EQ(dump(mov->ObtenKardexHerramienta(t1),
+                   {QStringLiteral("ID_MASTERMOVIMIENTO"), QStringLiteral("TIPO")}),
+              "1 1 | 1 2 | 2 1 | 2 2");
 }
 
 TEST_P(MovimientosLecturaTest, TheEarliestDateIsTheLatestDocumentsDate)

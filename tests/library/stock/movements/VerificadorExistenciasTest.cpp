@@ -62,8 +62,8 @@ TEST_P(VerificadorExistenciasTest, NamesEveryFigureChangedBehindTheLibrarysBack)
         .linea(t1, "6", "10")
         .linea(s1, "3", "5", {QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("A-3")})
         .guarda();
-    const qint64 salida =
-        D(*mov, Salida).linea(t1, "1").linea(s1, "1").elige(s1, {QStringLiteral("A-3")}).guarda();
+    const qint64 salida = claveInterna(
+        Salida, D(*mov, Salida).linea(t1, "1").linea(s1, "1").elige(s1, {QStringLiteral("A-3")}).guarda());
     const qint64 lineaT = resguardo(t1, 3);
     const qint64 a1 = unidad(s1, QStringLiteral("A-1")), a2 = unidad(s1, QStringLiteral("A-2"));
     resguardo(s1, 2, {a1, a2});
@@ -138,6 +138,16 @@ TEST_P(VerificadorExistenciasTest, NamesEveryFigureChangedBehindTheLibrarysBack)
         ASSERT_FALSE(encontradas.isEmpty());
         EXPECT_TRUE(encontradas.join(u'\n').contains(c.diferencia)) << encontradas.join(u'\n').toStdString();
     }
+}
+
+TEST_P(VerificadorExistenciasTest, NamesAUnitLeftInTheStoreOfAToolNoLongerTracked)
+{
+    DocumentoMovimiento(*mov, Entrada).linea(s2, "1", "0", {QStringLiteral("B-1")}).guarda();
+    db().execute(QStringLiteral("UPDATE CatHerramientas SET SERIE = 0 WHERE ID_HERRAMIENTA = ?"), {s2});
+    EXPECT_EQ(
+        VerificadorExistencias(db()).VerificaExistencias(),
+        QStringList{QStringLiteral(
+            "Unidad B-1 de S-2: en el almacén, pero la herramienta ya no se controla por número de serie")});
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(VerificadorExistenciasTest);
