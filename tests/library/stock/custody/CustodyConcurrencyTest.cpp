@@ -5,6 +5,7 @@
 #include "CustodyFixture.h"
 
 #include "ServiceError.h"
+#include "StockLedger.h"
 #include "clsSrvHerramientas.h"
 
 #include <chrono>
@@ -136,6 +137,29 @@ TEST_P(CustodyConcurrencyTest, ACustodyWaitsForATrackingSwitchAndSavesByItsOutco
     EXPECT_EQ(error, 2263); // the line now needs two numbers ticked
     EXPECT_EQ(stock().unidades(), "A=store B=store U-1=store U-2=store U-3=store");
     EXPECT_EQ(documentos(), "R1=1");
+    EXPECT_EQ(verifica(), "");
+}
+
+TEST_P(CustodyConcurrencyTest, CancellingAReturnWithAWriteOffTakesTheToolsInTheOneLockOrder)
+{
+    // Luis returns T1 and unit A of S, A unusable (written off). The other workstation holds T1, then
+    // wants S, while this one cancels that return: both must get through, one after the other.
+    resguardo(QStringLiteral("Luis"), {{QStringLiteral("S"), {}, {QStringLiteral("A")}}});
+    const qint64 folio =
+        devolucion(QStringLiteral("Luis"), {{1, QStringLiteral("T1"), {}, 1, 1},
+                                            {2, QStringLiteral("S"), QStringLiteral("A"), 1, 3}});
+    const qint64 t1 = idHerramienta(QStringLiteral("T1")), s = idHerramienta(QStringLiteral("S"));
+    StockLedger enLaOtra(*otra);
+    Transaction abierta(*otra);
+    enLaOtra.lockTool(t1);
+    int error = -1;
+    std::thread estaEstacion([&] { error = errorDe([&] { srv().CancelaDevolucion(folio); }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(errorDe([&] { enLaOtra.lockTool(s); }), 0);
+    abierta.commit();
+    estaEstacion.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(stock().tenencias(), "Luis S=1 | Luis T1=2");
     EXPECT_EQ(verifica(), "");
 }
 
