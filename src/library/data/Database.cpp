@@ -7,7 +7,7 @@
 
 std::unique_ptr<Database> Database::open(const ConnectionInfo& info)
 {
-    if (info.isFile()) return SqliteDatabase::open(info.dataSource, info.password);
+    if (info.isFile()) return SqliteDatabase::open(info.dataSource, info.password, info.mustExist);
     return PostgresDatabase::open(info);
 }
 

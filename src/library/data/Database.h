@@ -50,6 +50,9 @@ struct ConnectionInfo
     QString user;
     QString password; // file key, or the server password; never logged or stored
     QString schema;   // server only: the schema the crib's tables live in; empty for the default
+    // Open only a database that exists, changing nothing in it: no file is created and a file's journal
+    // mode is left as it is (for looking into another program's or another crib's database).
+    bool mustExist = false;
 
     bool isFile() const { return kind == FileDatabase; }
 

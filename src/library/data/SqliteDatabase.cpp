@@ -107,10 +107,11 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 
 } // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password)
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password,
+                                                     bool mustExist)
 {
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("sin memoria");
@@ -132,7 +133,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     sqlite3_create_function(handle, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
                             nullptr, nullptr);
     db->executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
-    db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!mustExist) db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
     db->executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
     return db;
 }

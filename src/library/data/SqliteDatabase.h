@@ -20,7 +20,10 @@ class SqliteDatabase final : public Database
 {
 public:
     // Opens or creates the file. Throws ServiceError 2001 (wrong password or damaged file) or 2005.
-    static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& password);
+    // With `mustExist`, a missing file is not created (ServiceError 2005) and the file's journal mode is
+    // not changed.
+    static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& password,
+                                                bool mustExist = false);
     ~SqliteDatabase() override;
 
     Backend backend() const override { return Backend::SQLite; }

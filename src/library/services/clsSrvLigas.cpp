@@ -1,5 +1,6 @@
 #include "clsSrvLigas.h"
 
+#include "LigaExterna.h"
 #include "ServiceError.h"
 
 namespace {
@@ -154,4 +155,22 @@ bool clsSrvLigas::liberaHerramientaEnUso(const QString& claveUnica, qint64 idHer
         {claveUnica, idHerramienta});
     tx.commit();
     return removed > 0;
+}
+
+QString clsSrvLigas::ObtenClaveUnicaDB(const ConnectionInfo& otra)
+{
+    return LigaExterna::claveUnica(*LigaExterna::abre(otra));
+}
+
+qint64 clsSrvLigas::AsignaConexionPropia(const ConnectionInfo& otra, const ConnectionInfo& propia,
+                                         const QString& clavePropia, const QString& descripcion)
+{
+    const std::unique_ptr<Database> remota = LigaExterna::abre(otra);
+    return LigaExterna::registra(m_db, *remota, otra, propia, clavePropia, descripcion);
+}
+
+bool clsSrvLigas::EliminaLigaExterna(qint64 idLiga, const ConnectionInfo& otra, const QString& clavePropia)
+{
+    const std::unique_ptr<Database> remota = LigaExterna::abre(otra);
+    return LigaExterna::elimina(m_db, *remota, idLiga, clavePropia);
 }

@@ -14,6 +14,11 @@
 // record belongs to a live link; the foreign key from the records to CatHerramientas then keeps such a tool
 // from being deleted even by a caller that did not ask ObtenLigasHerramienta first.
 //
+// The other side of a link (ObtenClaveUnicaDB, AsignaConexionPropia, EliminaLigaExterna) is another crib
+// of ours, opened for the call with the password the caller gives and never stored; nothing is created or
+// upgraded in it, anything that is not a crib is refused with 584, and both sides stay consistent when
+// either fails (LigaExterna.h).
+//
 // Every operation is one transaction of a few indexed statements. Failures throw ServiceError.
 // Not thread-safe: one service object per connection.
 
@@ -41,6 +46,20 @@ public:
     // file or server (CN_ARCHIVODB), followed by " (" catalog ")" when it has a catalog. Empty when none.
     // What a link uses is recorded in this database, so no data folder is needed to answer.
     QString ObtenLigasHerramienta(qint64 idHerramienta);
+
+    // The unique key of the database `otra` reaches (its password is used for this call only); empty
+    // when it has none. 584 when it is not a crib of ours; the back end's message when it cannot be opened.
+    QString ObtenClaveUnicaDB(const ConnectionInfo& otra);
+    // Links this database with the one `otra` reaches: registers this one there (`propia`, the current
+    // connection record, with our key `clavePropia`; no password) and stores the link here (`descripcion`,
+    // the other's key); returns the link's ID_LIGAS here, so no AgregaLiga is needed after it. 584 when the
+    // other is not a crib or has no key, 2621 when it is this database itself.
+    qint64 AsignaConexionPropia(const ConnectionInfo& otra, const ConnectionInfo& propia,
+                                const QString& clavePropia, const QString& descripcion = {});
+    // Removes link `idLiga` on both sides: there the rows that name our key `clavePropia`, here the row.
+    // When the other database cannot be reached (or is no longer the one linked: 2620) the error is
+    // thrown and the link stays here. False when there is no such link.
+    bool EliminaLigaExterna(qint64 idLiga, const ConnectionInfo& otra, const QString& clavePropia);
 
     // For the linked side: records that the database with `claveUnica` uses the tool. Idempotent. No link
     // with that key gives 2151; an unknown tool 2137.
