@@ -8,12 +8,6 @@ build="${TOOLCRIB_BUILD:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DTOOLCRIB_WERROR=ON -DTOOLCRIB_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-if [ -z "${TOOLCRIB_TEST_PG:-}" ]; then
-  pgdir=$(mktemp -d /tmp/toolcrib-pg.XXXXXX)
-  trap '"$root/scripts/pg-test-server.sh" stop "$pgdir"' EXIT
-  TOOLCRIB_TEST_PG=$("$root/scripts/pg-test-server.sh" start "$pgdir")
-  export TOOLCRIB_TEST_PG
-fi
-export QT_QPA_PLATFORM=offscreen
+. "$root/scripts/test-server-env.sh"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
