@@ -8,6 +8,7 @@
 // side and stores the link here in one service call (the link service keeps both sides consistent), then
 // closes with g_HuboCambios set.
 
+#include "Database.h"
 #include "ScreenContext.h"
 
 #include <QDialog>

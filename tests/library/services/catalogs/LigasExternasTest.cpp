@@ -214,13 +214,6 @@ public:
         m_real.executeRaw(sql);
     }
 
-protected:
-    QString beginStatement() const override
-    {
-        return m_real.backend() == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                   : QStringLiteral("BEGIN");
-    }
-
 private:
     Database& m_real;
 };

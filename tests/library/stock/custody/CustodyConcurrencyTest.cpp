@@ -2,6 +2,7 @@
 // second saves over the same rows and waits for it; when the first commits, the second must see what the
 // first did: exactly one of them gets the last unit, and a return and a cancellation of the same custody
 // document cannot both stand.
+#include "ErrorCapture.h"
 #include "CustodyFixture.h"
 
 #include "ServiceError.h"
@@ -153,9 +154,9 @@ TEST_P(CustodyConcurrencyTest, CancellingAReturnWithAWriteOffTakesTheToolsInTheO
     Transaction abierta(*otra);
     enLaOtra.lockTool(t1);
     int error = -1;
-    std::thread estaEstacion([&] { error = errorDe([&] { srv().CancelaDevolucion(folio); }); });
+    std::thread estaEstacion([&] { error = errorNumber([&] { srv().CancelaDevolucion(folio); }); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(errorDe([&] { enLaOtra.lockTool(s); }), 0);
+    EXPECT_EQ(errorNumber([&] { enLaOtra.lockTool(s); }), 0);
     abierta.commit();
     estaEstacion.join();
     EXPECT_EQ(error, 0);

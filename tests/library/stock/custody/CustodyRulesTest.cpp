@@ -1,5 +1,6 @@
 // What a custody or return save refuses, and that a refused save leaves nothing behind: no document, no
 // line, no stock or unit moved, and no number used from its series.
+#include "ErrorCapture.h"
 #include "CustodyFixture.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_P(CustodyRulesTest, UnitsTickedForALineDeletedOrChangedCountForNothing)
         DocumentoResguardo doc = armaResguardo(ana, c.lineas);
         doc.detalle.moveFirst();
         c.edita(doc.detalle);
-        EXPECT_EQ(errorDe([&] { srv().GuardaResguardo(doc.master, doc.detalle, doc.series); }), 0);
+        EXPECT_EQ(errorNumber([&] { srv().GuardaResguardo(doc.master, doc.detalle, doc.series); }), 0);
     }
     EXPECT_EQ(stock().unidades(), "A=store B=store C=store D=Luis");
     EXPECT_EQ(stock().tenencias(), "Ana T1=2 | Luis S=1");

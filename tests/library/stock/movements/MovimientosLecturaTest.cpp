@@ -1,6 +1,7 @@
 // Reading movement documents back: lists with their filters, lines, the kardex with its running balance,
 // the units of a tool, a line and an employee, the rows the tool editor types numbers into, the check of
 // typed numbers, and the earliest date of a new document.
+#include "ErrorCapture.h"
 #include "Condition.h"
 #include "MovimientosFixture.h"
 #include "RecordSetDump.h"
@@ -255,9 +256,9 @@ TEST_P(MovimientosLecturaTest, EachTypeNumbersItsDocumentsWithoutGaps)
 {
     // Refused saves (an exit above the stock is refused after its master row was written) use no number.
     EXPECT_EQ(D(*mov, Entrada).linea(t1, "3", "2").guarda(), 1);
-    EXPECT_EQ(errorDe([&] { D(*mov, Salida).linea(t1, "9").guarda(); }), 2200);
+    EXPECT_EQ(errorNumber([&] { D(*mov, Salida).linea(t1, "9").guarda(); }), 2200);
     EXPECT_EQ(D(*mov, Salida).linea(t1, "1").guarda(), 1);
-    EXPECT_EQ(errorDe([&] { D(*mov, Salida).linea(t1, "1").linea(s1, "1").guarda(); }), 2216);
+    EXPECT_EQ(errorNumber([&] { D(*mov, Salida).linea(t1, "1").linea(s1, "1").guarda(); }), 2216);
     EXPECT_EQ(D(*mov, Entrada).linea(t1, "1", "2").guarda(), 2);
     EXPECT_EQ(D(*mov, Salida).linea(t1, "2").guarda(), 2);
 
