@@ -266,16 +266,21 @@ void VerificadorExistencias::unidades(QStringList& diferencias)
                                             .arg(fuera);
                 return;
             }
-            // A unit neither lent nor taken out is in the store while its tool is tracked, and retired
-            // (3) once tracking was switched off.
-            const qint64 lugar = con.size() == 1 ? 2 : fuera == 1 || !v[5].toBool() ? 3 : 1;
-            const qint64 quien = con.size() == 1 ? con.front() : 0;
-            if (lugar == 3 && v[3].toInt64() == 1 && !v[5].toBool()) {
-                diferencias << unidad +
-                                   QStringLiteral(": en el almacén, pero la herramienta ya no se controla "
-                                                  "por número de serie");
-                return;
+            // A unit neither lent nor taken out is in the store while its tool is tracked. Switching tracking
+            // off retires the store's units (3) without a document, so a retired unit stays retired even
+            // after tracking is switched on again; only a unit left in the store of an untracked tool is
+            // wrong.
+            if (con.isEmpty() && fuera == 0) {
+                if (v[3].toInt64() == 3 && v[4].toInt64() == 0) return;
+                if (v[3].toInt64() == 1 && !v[5].toBool()) {
+                    diferencias << unidad + QStringLiteral(
+                                                ": en el almacén, pero la herramienta ya no se controla "
+                                                "por número de serie");
+                    return;
+                }
             }
+            const qint64 lugar = con.size() == 1 ? 2 : fuera == 1 ? 3 : 1;
+            const qint64 quien = con.size() == 1 ? con.front() : 0;
             if (lugar != v[3].toInt64() || quien != v[4].toInt64())
                 diferencias << unidad + QStringLiteral(": ubicación %1 (empleado %2) según los documentos, "
                                                        "%3 (empleado %4) registrada")

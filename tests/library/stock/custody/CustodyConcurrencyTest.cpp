@@ -2,8 +2,8 @@
 // second saves over the same rows and waits for it; when the first commits, the second must see what the
 // first did: exactly one of them gets the last unit, and a return and a cancellation of the same custody
 // document cannot both stand.
-#include "ErrorCapture.h"
 #include "CustodyFixture.h"
+#include "ErrorCapture.h"
 
 #include "ServiceError.h"
 #include "StockLedger.h"

@@ -1,7 +1,7 @@
 // What a custody or return save refuses, and that a refused save leaves nothing behind: no document, no
 // line, no stock or unit moved, and no number used from its series.
-#include "ErrorCapture.h"
 #include "CustodyFixture.h"
+#include "ErrorCapture.h"
 
 namespace {
 

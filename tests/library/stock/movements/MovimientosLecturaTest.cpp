@@ -1,8 +1,8 @@
 // Reading movement documents back: lists with their filters, lines, the kardex with its running balance,
 // the units of a tool, a line and an employee, the rows the tool editor types numbers into, the check of
 // typed numbers, and the earliest date of a new document.
-#include "ErrorCapture.h"
 #include "Condition.h"
+#include "ErrorCapture.h"
 #include "MovimientosFixture.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
