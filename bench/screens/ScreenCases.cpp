@@ -3,7 +3,9 @@
 
 #include "ScreenContext.h"
 #include "clsSrvHerramientas.h"
+#include "clsSrvMovimientos.h"
 #include "frmCatHerramienta.h"
+#include "frmPrincipalMovim.h"
 
 namespace {
 
@@ -13,6 +15,25 @@ namespace {
     " h.LOCALIZACION FROM CatHerramientas h"                                                                 \
     " LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD"                                                \
     " LEFT JOIN CatClasificaciones c ON c.ID_CLASIFICACIONES = h.ID_CLASIFICACION"
+
+// The entries view of the movement list, in its grid order.
+#define ENTRADAS_SELECT                                                                                      \
+    "SELECT m.FOLIO, m.FECHA, c.DESCRIPCION, m.REFERENCIA, m.MONTO FROM MovimientosMaster m"                 \
+    " JOIN CatConceptosMovim c ON c.ID_CONCEPTO = m.ID_CONCEPTO WHERE m.TIPO = 1 AND m.CANCELADO = 0"
+
+// The kardex view's tools, in its grid order.
+#define KARDEX_SELECT                                                                                        \
+    "SELECT h.CLAVE_HERRAMIENTA, h.DESCRIPCION, u.DESCRIPCION,"                                              \
+    " h.EXISTENCIAS_ALMACEN + h.EXISTENCIAS_RESGUARDO, c.DESCRIPCION FROM CatHerramientas h"                 \
+    " LEFT JOIN CatUnidades u ON u.ID_UNIDADES = h.ID_UNIDAD"                                                \
+    " LEFT JOIN CatClasificaciones c ON c.ID_CLASIFICACIONES = h.ID_CLASIFICACION"
+
+std::unique_ptr<ListScreen> movimientos(const ScreenContext& context, int vista)
+{
+    auto screen = std::make_unique<frmPrincipalMovim>(context);
+    screen->muestraVista(vista);
+    return screen;
+}
 
 } // namespace
 
@@ -26,6 +47,17 @@ const QList<ScreenCase>& screenCases()
          HERRAMIENTAS_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
          HERRAMIENTAS_SELECT " WHERE c.DESCRIPCION = 'Instrumento de medición'"
                              " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE"},
+        {QStringLiteral("movimientos"),
+         [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaEntradas); },
+         [](Database& db) { return clsSrvMovimientos(db).ObtenMovimientos(QString(), 1); }, 1,
+         QStringLiteral("MONTO >= 1000"), ENTRADAS_SELECT " ORDER BY m.FOLIO",
+         ENTRADAS_SELECT " AND m.MONTO >= 10000000 ORDER BY m.FOLIO"},
+        // The kardex view has no filter: its filter step reads the whole list again.
+        {QStringLiteral("kardex"),
+         [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaKardex); },
+         [](Database& db) { return clsSrvHerramientas(db).ObtenHerramientas(QString(), 1); }, 1, QString(),
+         KARDEX_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
+         KARDEX_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE"},
     };
     return cases;
 }

@@ -49,6 +49,20 @@ void Capturas::start()
             QTimer::singleShot(PausaMs, this,
                                [this] { grabMain(QStringLiteral("main-existencias-empleado")); });
         },
+        // Movements: the entries, exits and kardex views of the movement list; the history by employee
+        // and by tool.
+        [this] {
+            m_window.openModule(8);
+            QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-entradas")); });
+        },
+        [this] { grabTab(QStringLiteral("tabMovimientos"), 1, QStringLiteral("main-salidas")); },
+        [this] { grabTab(QStringLiteral("tabMovimientos"), 2, QStringLiteral("main-kardex")); },
+        [this] {
+            m_window.openModule(13);
+            QTimer::singleShot(PausaMs, this,
+                               [this] { grabMain(QStringLiteral("main-historial-empleado")); });
+        },
+        [this] { grabTab(QStringLiteral("tabHistoria"), 1, QStringLiteral("main-historial-herramienta")); },
         // Configuration and administration: the general configuration, users and rights, and the CSV
         // import's preview and dry run over a small file with one refused row.
         [this] { grabDialog(QStringLiteral("ID_MnuOpciones"), QStringLiteral("cfg-general")); },
@@ -109,6 +123,12 @@ void Capturas::grabMain(const QString& name)
         next();
     else
         finish();
+}
+
+void Capturas::grabTab(const QString& tabs, int index, const QString& name)
+{
+    if (auto* bar = m_window.findChild<QTabBar*>(tabs)) bar->setCurrentIndex(index);
+    QTimer::singleShot(PausaMs, this, [this, name] { grabMain(name); });
 }
 
 void Capturas::grabDialog(const QString& command, const QString& name,

@@ -2,7 +2,9 @@
 // Capturas: the hidden `--screenshots DIR` run of the program. Once the main window is up it opens the
 // tool list and saves what a user sees as PNG pictures in DIR — the main window with the list
 // (main-herramientas.png), the tool editor on the first tool (editor-herramienta.png), the filter
-// builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png), the general
+// builder (filtro.png), the stock lists (main-existencias.png, main-existencias-empleado.png), the movement
+// list's views (main-entradas.png, main-salidas.png, main-kardex.png), the history by employee and by tool
+// (main-historial-empleado.png, main-historial-herramienta.png), the general
 // configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run with a
 // refused row (importar-csv.png), the employee list (main-empleados.png), its editor
 // (editor-empleado.png), the image picker it opens (selector-imagen.png) and the auxiliary catalogues on
@@ -35,6 +37,8 @@ public:
 private:
     void next();
     void grabMain(const QString& name);
+    // Shows tab `index` of the tab bar named `tabs` in the open list screen and pictures the main window.
+    void grabTab(const QString& tabs, int index, const QString& name);
     // Runs `command` and pictures the modal dialog it opens as `name`, then cancels it.
     // Opens a dialog by its command, lets `prepara` fill it, pictures it and cancels it.
     void grabDialog(const QString& command, const QString& name,

@@ -6,6 +6,7 @@
 #include "ListScreenHost.h"
 #include "ScreenRegistry.h"
 #include "SeriesRequest.h"
+#include "ValorFila.h"
 #include "clsSrvExistencias.h"
 #include "frmCambiaPrecio.h"
 #include "modErrYMsg.h"
@@ -122,9 +123,7 @@ QString frmExistHerr::textoOrden(const QString& field, const QString& direction)
 
 Value frmExistHerr::valorFila(const QString& campo) const
 {
-    const RecordSet& rs = recordSet();
-    if (rs.recordCount() == 0 || rs.isEof() || rs.isBof() || rs.fieldIndex(campo) < 0) return {};
-    return rs.value(campo);
+    return ::valorFila(recordSet(), campo);
 }
 
 void frmExistHerr::ajustaEstados(QMap<int, modPermisos::EstadoBoton>& states)

@@ -100,19 +100,7 @@ TEST_P(frmCambiosMovimTest, AnExitOverTheStockIsRefusedByTheScreenAndByTheLibrar
     // document stays as it was.
     {
         auto otra = openAgain();
-        clsSrvMovimientos movimientos(*otra);
-        RecordSet m = movimientos.ObtenMasterVacio(), d = movimientos.ObtenDetalleVacio();
-        m.addNew();
-        m.setValue(u"TIPO", 2);
-        m.setValue(u"ID_CONCEPTO", 7);
-        m.setValue(u"FECHA", QDate::currentDate());
-        m.update();
-        d.addNew();
-        d.setValue(u"PARTIDA", QStringLiteral("1"));
-        d.setValue(u"ID_HERRAMIENTA", t1);
-        d.setValue(u"CANTIDAD", 1);
-        d.update();
-        movimientos.GuardaMovimiento(m, d, movimientos.ObtenSeriesVacias());
+        StockFixture(*otra).salida(t1, QStringLiteral("1"));
     }
     const std::string antes = stock().huella();
     ui().answerMessage(MsgButton::Ok);

@@ -22,12 +22,23 @@ qint64 StockFixture::empleado(const QString& nombre)
 qint64 StockFixture::entrada(qint64 herramienta, const QString& cantidad, const QStringList& series,
                              const QString& costo)
 {
+    return documento(1, 1, herramienta, cantidad, series, costo);
+}
+
+qint64 StockFixture::salida(qint64 herramienta, const QString& cantidad)
+{
+    return documento(2, 7, herramienta, cantidad, {}, QStringLiteral("0"));
+}
+
+qint64 StockFixture::documento(int tipo, qint64 concepto, qint64 herramienta, const QString& cantidad,
+                               const QStringList& series, const QString& costo)
+{
     clsSrvMovimientos movimientos(m_db);
     RecordSet master = movimientos.ObtenMasterVacio(), detalle = movimientos.ObtenDetalleVacio(),
               unidades = movimientos.ObtenSeriesVacias();
     master.addNew();
-    master.setValue(u"TIPO", 1);
-    master.setValue(u"ID_CONCEPTO", 1);
+    master.setValue(u"TIPO", tipo);
+    master.setValue(u"ID_CONCEPTO", concepto);
     master.setValue(u"FECHA", QDate::currentDate());
     master.update();
     detalle.addNew();

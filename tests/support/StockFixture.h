@@ -27,6 +27,8 @@ public:
     // returns the document number.
     qint64 entrada(qint64 herramienta, const QString& cantidad, const QStringList& series = {},
                    const QString& costo = QStringLiteral("0"));
+    // Saves an exit of `cantidad` pieces of an untracked tool (concept 7); returns the document number.
+    qint64 salida(qint64 herramienta, const QString& cantidad);
 
     std::string existencias();
     std::string tenencias();
@@ -35,5 +37,8 @@ public:
     std::string huella();
 
 private:
+    qint64 documento(int tipo, qint64 concepto, qint64 herramienta, const QString& cantidad,
+                     const QStringList& series, const QString& costo);
+
     Database& m_db;
 };

@@ -8,6 +8,7 @@
 #include "TextFold.h"
 
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -196,6 +197,36 @@ qint64 clsSrvMovimientos::guardaMovimientoEn(Transaction& abierta, const RecordS
 void clsSrvMovimientos::cancelaSalidaEn(Transaction& abierta, qint64 idMasterMovimiento)
 {
     MovimientosGuardado(abierta.db()).cancelaSalida(idMasterMovimiento);
+}
+
+void clsSrvMovimientos::CancelaSalida(qint64 folio)
+{
+    Transaction tx(m_db);
+    std::optional<std::pair<qint64, bool>> salida;
+    m_db.forEach(QStringLiteral("SELECT ID_MASTERMOVIMIENTO, CANCELADO FROM MovimientosMaster "
+                                "WHERE TIPO = ? AND FOLIO = ?"),
+                 {Salida, folio},
+                 {{QStringLiteral("ID_MASTERMOVIMIENTO"), ColumnType::Integer, 0},
+                  {QStringLiteral("CANCELADO"), ColumnType::Boolean, 0}},
+                 [&](const Value* v) {
+                     salida = std::pair{v[0].toInt64(), v[1].toBool()};
+                 });
+    const QString numero = QString::number(folio);
+    if (!salida) throw ServiceError(2226, {numero});
+    if (salida->second) throw ServiceError(2227, {numero});
+    const Value devolucion =
+        m_db.scalar(QStringLiteral("SELECT FOLIO FROM ResguardosMaster "
+                                   "WHERE TIPO = 2 AND ID_MOVIMIENTO_BAJA = ? AND CANCELADO = 0"),
+                    {salida->first}, ColumnType::Integer);
+    if (!devolucion.isNull()) throw ServiceError(2758, {numero, QString::number(devolucion.toInt64())});
+    try {
+        MovimientosGuardado(m_db).cancelaSalida(salida->first);
+    } catch (const ServiceError& e) {
+        // Another workstation cancelled it meanwhile: the user knows the document by its number.
+        if (e.messageNumber() == 2227) throw ServiceError(2227, {numero});
+        throw;
+    }
+    tx.commit();
 }
 
 RecordSet clsSrvMovimientos::ObtenMovimientos(const QString& filtro, int tipo)

@@ -61,6 +61,11 @@ public:
     // caller must roll `abierta` back.
     static qint64 guardaMovimientoEn(Transaction& abierta, const RecordSet& master, const RecordSet& detalle,
                                      const RecordSet& series);
+    // Cancels exit number `folio` in a transaction of its own: its quantities and units go back to the
+    // store and it leaves the lists and the kardex (MovimientosGuardado::cancelaSalida). Refused, with
+    // nothing changed: 2226 no such exit, 2227 already cancelled, 2758 the write-off of a standing return
+    // (it is undone by cancelling that return), 2206 a unit that is no longer out.
+    void CancelaSalida(qint64 folio);
     // Cancels an exit document, by inner key, inside the caller's open transaction (see
     // MovimientosGuardado::cancelaSalida).
     static void cancelaSalidaEn(Transaction& abierta, qint64 idMasterMovimiento);

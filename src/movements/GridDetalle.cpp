@@ -1,0 +1,108 @@
+#include "GridDetalle.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+class GridDetalle::Modelo : public RecordSetModel
+{
+public:
+    using RecordSetModel::RecordSetModel;
+
+    QHash<int, QHash<qint64, QString>> textos;
+    QSet<int> vacioEnCero;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.isValid() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+            const int columna = index.column();
+            const int campo = fieldIndexOf(columna);
+            if (campo >= 0 && (textos.contains(columna) || vacioEnCero.contains(columna))) {
+                const Value& v = recordSet()->valueAt(index.row(), campo);
+                if (textos.contains(columna)) return textos.value(columna).value(v.toInt64());
+                if (v.isNull() || v.toDecimal() == Decimal4()) return QString();
+            }
+        }
+        return RecordSetModel::data(index, role);
+    }
+};
+
+GridDetalle::GridDetalle(QWidget* parent) : QTableView(parent), m_modelo(new Modelo(this))
+{
+    m_modelo->setRecordSet(&m_lineas);
+    setModel(m_modelo);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GridDetalle::encabezadoPulsado);
+}
+
+void GridDetalle::setColumnas(const QList<RecordSetModel::ColumnSpec>& columnas)
+{
+    m_modelo->textos.clear();
+    m_modelo->vacioEnCero.clear();
+    m_modelo->setColumns(columnas);
+}
+
+void GridDetalle::setTextos(int columna, QHash<qint64, QString> textos)
+{
+    m_modelo->textos.insert(columna, std::move(textos));
+}
+
+void GridDetalle::setVacioEnCero(int columna)
+{
+    m_modelo->vacioEnCero.insert(columna);
+}
+
+void GridDetalle::copiaApariencia(const QTableView& principal, const QString& formatoFecha)
+{
+    setPalette(principal.palette());
+    setAlternatingRowColors(principal.alternatingRowColors());
+    setShowGrid(principal.showGrid());
+    setGridStyle(principal.gridStyle());
+    setFrameShape(principal.frameShape());
+    setFrameShadow(principal.frameShadow());
+    horizontalHeader()->setStyleSheet(principal.horizontalHeader()->styleSheet());
+    m_modelo->setDateFormat(formatoFecha);
+}
+
+void GridDetalle::muestra(RecordSet lineas)
+{
+    m_modelo->aboutToChange();
+    m_lineas = std::move(lineas);
+    m_modelo->changed();
+    m_lineas.moveFirst();
+    if (m_lineas.recordCount() > 0) setCurrentIndex(m_modelo->index(0, 0));
+}
+
+bool GridDetalle::enLinea()
+{
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid() || actual.row() >= m_lineas.recordCount()) return false;
+    m_lineas.setAbsolutePosition(actual.row());
+    return true;
+}
+
+RecordSetModel& GridDetalle::modelo()
+{
+    return *m_modelo;
+}
+
+void GridDetalle::colocaBajo(QTableView* principal, QTabBar* pestanas, const QStringList& vistas,
+                             QLabel* etiqueta)
+{
+    pestanas->setExpanding(false);
+    for (const QString& vista : vistas)
+        pestanas->addTab(vista);
+    etiqueta->setContentsMargins(6, 2, 6, 0);
+    auto* caja = qobject_cast<QVBoxLayout*>(principal->parentWidget()->layout());
+    const int donde = caja->indexOf(principal);
+    caja->insertWidget(donde, pestanas);
+    caja->insertWidget(donde + 2, etiqueta);
+    caja->insertWidget(donde + 3, this, 1);
+}
