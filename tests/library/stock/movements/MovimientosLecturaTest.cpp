@@ -154,6 +154,38 @@ TEST_P(MovimientosLecturaTest, CancellingAnExitPutsItsStockAndUnitsBack)
     }
 }
 
+TEST_P(MovimientosLecturaTest, AnExitIsCancelledByItsNumberUnlessItIsTheWriteOffOfAReturn)
+{
+    D(*mov, Entrada).linea(t1, "5").guarda();
+    const qint64 salida = D(*mov, Salida).linea(t1, "2").guarda();
+    const qint64 baja = D(*mov, Salida).linea(t1, "1").guarda();
+    db().execute(
+        QStringLiteral("INSERT INTO ResguardosMaster (TIPO, FECHA, ID_EMPLEADO, ID_USUARIO, ESTATUS, "
+                       "ID_MOVIMIENTO_BAJA, FOLIO) VALUES (2, ?, ?, 1, 4, ?, 9)"),
+        {QDate::currentDate(), ana, claveInterna(Salida, baja)});
+
+    mov->CancelaSalida(salida);
+    EXPECT_EQ(fx->existencias().substr(0, 29), "T-1 store=4 custody=0 total=4");
+    const std::string antes = fx->huella();
+    struct Caso
+    {
+        qint64 numero;
+        int error;
+        QString argumento; // the number the message names
+    };
+    for (const Caso& c : {Caso{salida, 2227, QString::number(salida)}, Caso{baja, 2758, QStringLiteral("9")},
+                          Caso{99, 2226, QStringLiteral("99")}}) {
+        try {
+            mov->CancelaSalida(c.numero);
+            ADD_FAILURE() << "exit " << c.numero << " was cancelled";
+        } catch (const ServiceError& e) {
+            EXPECT_EQ(e.messageNumber(), c.error);
+            EXPECT_EQ(e.arguments().value(c.error == 2758 ? 1 : 0), c.argumento);
+        }
+    }
+    EXPECT_EQ(fx->huella(), antes);
+}
+
 TEST_P(MovimientosLecturaTest, UnitsAreReadByToolPlaceLineAndEmployee)
 {
     D(*mov, Entrada)
