@@ -164,6 +164,9 @@ RecordSet& frmHistHerr::historia()
 RecordSet frmHistHerr::ObtenRegistros(const QString& condition)
 {
     Q_UNUSED(condition); // history has no filter
+    // A reload reads the lines again too, and the lines take the grid's look as it stands now.
+    m_filaLineas = -1;
+    grDetalle->copiaApariencia(*grid(), context().state.general.FormatoFechaGen);
     if (modo() == PorEmpleado) return clsSrvEmpleados(context().database).ObtenEmpleados(QString());
     return clsSrvHerramientas(context().database).ObtenHerramientas(QString());
 }

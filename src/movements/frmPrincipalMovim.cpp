@@ -186,6 +186,9 @@ RecordSet& frmPrincipalMovim::kardex()
 
 RecordSet frmPrincipalMovim::ObtenRegistros(const QString& condition)
 {
+    // A reload reads the kardex lines again too, and the lines take the grid's look as it stands now.
+    m_herramientaKardex = -1;
+    grdKardex->copiaApariencia(*grid(), context().state.general.FormatoFechaGen);
     if (vista() == VistaKardex) {
         clsSrvHerramientas herramientas(context().database);
         return herramientas.ObtenHerramientas(QString(), 1);
@@ -332,7 +335,6 @@ void frmPrincipalMovim::abreEditor(int proceso, int tipo, qint64 documento)
     if (!editor.g_HuboCambios) return;
     if (vista() != VistaKardex && editor.g_lngIDActivo > 0 && editor.g_TipoMovim == tipoMovimiento())
         setIdActivo(editor.g_lngIDActivo);
-    m_herramientaKardex = -1;
     gRefreshData();
 }
 

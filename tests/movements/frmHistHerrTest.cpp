@@ -123,6 +123,9 @@ TEST_P(frmHistHerrTest, AnEmployeeAndAToolShowTheirCustodyAndReturnLines)
     ve(*s, 1);
     EXPECT_EQ(lineas(*s), "1 Resguardo Ana 3 Devolución parcial | 1 Devolución Ana 1 Devolución");
     EXPECT_FALSE(s->button(31)->isEnabled());
+    devuelveUna(ana);
+    s->gRefreshData();
+    EXPECT_EQ(s->historia().recordCount(), 3) << "a refresh reads the lines again";
 
     // Each view keeps its row: back to the employees, Luis is still the one shown.
     s->muestraModo(frmHistHerr::PorEmpleado);

@@ -194,6 +194,11 @@ TEST_P(frmPrincipalMovimTest, TheKardexFollowsTheToolWithItsRunningBalanceAndOpe
     EXPECT_EQ(ajuste(QStringLiteral("HerrTipoOrden")), QStringLiteral("1"));
     EXPECT_EQ(ajuste(QStringLiteral("TipoOrden1")), QStringLiteral("?"))
         << "the documents' sort is untouched";
+
+    // A refresh reads the lines of the same tool again.
+    stock().salida(t1, QStringLiteral("4"));
+    s->gRefreshData();
+    EXPECT_EQ(s->kardex().recordCount(), 4);
 }
 
 TEST_P(frmPrincipalMovimTest, AnExitIsCancelledOnlyWhenConfirmedAndNeverTheWriteOffOfAReturn)
