@@ -4,6 +4,11 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int FilasMedidas = 60; // enough lines to see the usual lengths
+} // namespace
 
 class GridDetalle::Modelo : public RecordSetModel
 {
@@ -15,6 +20,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        // A code shown as its caption reads as text: on the left.
+        if (index.isValid() && role == Qt::TextAlignmentRole && textos.contains(index.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         if (index.isValid() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
             const int columna = index.column();
             const int campo = fieldIndexOf(columna);
@@ -77,7 +85,26 @@ void GridDetalle::muestra(RecordSet lineas)
     m_lineas = std::move(lineas);
     m_modelo->changed();
     m_lineas.moveFirst();
-    if (m_lineas.recordCount() > 0) setCurrentIndex(m_modelo->index(0, 0));
+    if (m_lineas.recordCount() == 0) return;
+    setCurrentIndex(m_modelo->index(0, 0));
+    if (!m_anchosPuestos) ajustaAnchos();
+}
+
+void GridDetalle::ajustaAnchos()
+{
+    // Once, on the first lines shown: fitted to them (a long text no wider than a third of the grid);
+    // afterwards the widths the user leaves are kept from row to row.
+    m_anchosPuestos = true;
+    QHeaderView* encabezado = horizontalHeader();
+    encabezado->setResizeContentsPrecision(FilasMedidas);
+    const int maximo = std::max(120, viewport()->width() / 3);
+    for (int columna = 0; columna < m_modelo->columnCount(); ++columna) {
+        if (isColumnHidden(columna)) continue;
+        resizeColumnToContents(columna);
+        encabezado->resizeSection(
+            columna, std::clamp(encabezado->sectionSize(columna), encabezado->sectionSizeHint(columna),
+                                std::max(maximo, encabezado->sectionSizeHint(columna))));
+    }
 }
 
 bool GridDetalle::enLinea()

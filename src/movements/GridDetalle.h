@@ -48,6 +48,9 @@ signals:
 
 private:
     class Modelo;
+    void ajustaAnchos();
+
     RecordSet m_lineas;
     Modelo* m_modelo;
+    bool m_anchosPuestos = false;
 };

@@ -32,6 +32,8 @@ constexpr int MsgConfirmaCancelar = 2757;
 constexpr int TxtActualizando = 8;
 constexpr int TxtSinRegistros = 6;
 constexpr int TxtMovimientosDe = 2786;
+constexpr int SeccionHistoria = 13;
+constexpr int TxtHerramientas = 10; // "Herramientas:"
 } // namespace
 
 frmPrincipalMovim::frmPrincipalMovim(const ScreenContext& context, QWidget* parent)
@@ -242,7 +244,12 @@ void frmPrincipalMovim::ajustaEstados(QMap<int, modPermisos::EstadoBoton>& state
 
 void frmPrincipalMovim::filaCambiada()
 {
-    if (vista() == VistaKardex) cargaKardex();
+    if (vista() != VistaKardex) return;
+    // The kardex lists tools, not documents: the count says so.
+    if (QLabel* panel = statusPanel(1))
+        panel->setText(texto(TxtHerramientas, SeccionHistoria) + u' ' +
+                       QString::number(recordSet().recordCount()));
+    cargaKardex();
 }
 
 void frmPrincipalMovim::cargaKardex()
