@@ -50,8 +50,8 @@ const QList<ScreenCase>& screenCases()
         {QStringLiteral("movimientos"),
          [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaEntradas); },
          [](Database& db) { return clsSrvMovimientos(db).ObtenMovimientos(QString(), 1); }, 1,
-         QStringLiteral("MONTO >= 1000"), ENTRADAS_SELECT " ORDER BY m.FOLIO",
-         ENTRADAS_SELECT " AND m.MONTO >= 10000000 ORDER BY m.FOLIO"},
+         QStringLiteral("MONTO >= 100000"), ENTRADAS_SELECT " ORDER BY m.FOLIO",
+         ENTRADAS_SELECT " AND m.MONTO >= 1000000000 ORDER BY m.FOLIO"},
         // The kardex view has no filter: its filter step reads the whole list again.
         {QStringLiteral("kardex"),
          [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaKardex); },
