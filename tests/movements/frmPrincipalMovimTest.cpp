@@ -112,6 +112,7 @@ TEST_P(frmPrincipalMovimTest, AnEntryCapturedFromTheListTakesTheNextNumberOfItsT
     const qint64 t1 = stock().herramienta(QStringLiteral("T-1"));
     stock().entrada(t1, QStringLiteral("4"));
     salida(t1, 1); // the exit takes the next row id, not an entry number
+    referencia(1, 2, QStringLiteral("OT-9"));
     auto s = abre();
     ui().answerExecAs<frmCambiosMovim>([](frmCambiosMovim& e) {
         EXPECT_EQ(e.g_TipoMovim, 1);
@@ -134,6 +135,7 @@ TEST_P(frmPrincipalMovimTest, AnEntryCapturedFromTheListTakesTheNextNumberOfItsT
     ui().answerExecAs<frmCambiosMovim>([](frmCambiosMovim& e) {
         EXPECT_FALSE(e.esCaptura());
         EXPECT_EQ(e.g_strDocumento, QStringLiteral("1"));
+        EXPECT_EQ(e.txtRef->text(), QStringLiteral("OT-9")) << "the exit's own master, not entry 1's";
         EXPECT_EQ(e.partidas().filas(), 1);
         EXPECT_EQ(e.partidas().valor(0, u"CANTIDAD").toDecimal(), Decimal4::fromInt(1)) << "the exit's line";
         EXPECT_TRUE(e.grdDetalleMovim->isColumnHidden(5));
