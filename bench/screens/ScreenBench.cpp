@@ -168,6 +168,38 @@ sqlite3* openReference(const ScreenBenchOptions& options)
     return db;
 }
 
+// The lines of the row `linesRowSql` names: the screen moves to it from the first row, which reads its
+// lines and puts them in the lines grid, against the service read of the same lines (neither painted:
+// the goal is the screen's overhead over its query).
+void runLines(const ScreenCase& c, ListScreen& screen, Database& db, int repeats)
+{
+    const qint64 id = db.scalar(QString::fromUtf8(c.linesRowSql), {}, ColumnType::Integer).toInt64();
+    const RecordSet& rows = screen.recordSet();
+    const int field = rows.fieldIndex(screen.spec().idField);
+    int row = -1;
+    for (int i = 0; i < rows.recordCount() && row < 0; ++i)
+        if (rows.valueAt(i, field).toInt64() == id) row = i;
+    if (row <= 0) {
+        std::fprintf(stderr, "screen_%s: row %lld not found away from the first\n", qPrintable(c.name),
+                     static_cast<long long>(id));
+        return;
+    }
+    int lines = 0;
+    const Step step{"lines",
+                    [&](int) {
+                        screen.grid()->setCurrentIndex(screen.model().index(0, 0));
+                        paint(screen);
+                    },
+                    [&](int) {
+                        screen.grid()->setCurrentIndex(screen.model().index(row, 0));
+                        QCoreApplication::sendPostedEvents();
+                    },
+                    [](int) {}, [&](int) { lines = c.lines(db, id).recordCount(); }};
+    runStep(c.name, step, repeats);
+    std::printf("screen_%s_lines: %d lines of row %lld\n", qPrintable(c.name), lines,
+                static_cast<long long>(id));
+}
+
 void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repeats)
 {
     const ScreenContext context = session.context();
@@ -250,6 +282,7 @@ void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repe
     };
     for (const Step& step : steps)
         runStep(c.name, step, repeats);
+    if (c.linesRowSql) runLines(c, *screen, *session.db, repeats);
     std::printf("screen_%s: %d rows, %d after the filter\n", qPrintable(c.name), int(allRows.size()),
                 int(PlainTableModel::read(reference, c.referenceFilteredSql).size()));
 

@@ -9,6 +9,7 @@
 //   sort        a column sorted by its heading, painted         | std::sort of the rows, painted
 //   filter      a filter applied, painted                       | the filtered statement, painted
 //   scroll_end  Ctrl+End on the grid, painted                   | Ctrl+End on the view, painted
+//   lines       (cases with lines) a row chosen, its lines read and put in their grid | the service read
 // as "TIME screen_<case>_<step>" and "RATIO screen_<case>_<step>" lines. Memory: the heap the open
 // screen holds against the heap of its record set alone ("RATIO screen_<case>_memory"). Growth: the
 // case's rows read on a second, larger crib against the first ("RATIO screen_<case>_growth").
@@ -36,6 +37,11 @@ struct ScreenCase
     // filtered. The reference's sort orders its rows by column `sortColumn`, ties broken by column 0.
     const char* referenceSql = nullptr;
     const char* referenceFilteredSql = nullptr;
+    // A screen that reads lines for the row under the cursor (the kardex) also times choosing the row
+    // that `linesRowSql` names by its id (the busiest tool) against `lines`, the service read of those
+    // lines alone ("screen_<case>_lines").
+    const char* linesRowSql = nullptr;
+    std::function<RecordSet(Database&, qint64)> lines;
 };
 
 // The table of cases, in the order they run.

@@ -42,22 +42,32 @@ const QList<ScreenCase>& screenCases()
     static const QList<ScreenCase> cases = {
         {QStringLiteral("herramientas"),
          [](const ScreenContext& context) { return std::make_unique<frmCatHerramienta>(context); },
-         [](Database& db) { return clsSrvHerramientas(db).ObtenHerramientas(QString(), 0); }, 1,
+         [](Database& db) { return clsSrvHerramientas(db).ObtenHerramientas(QString(), 0); },
+         1,
          QStringLiteral("CLASIFICACION = 'Instrumento de medición'"),
          HERRAMIENTAS_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
          HERRAMIENTAS_SELECT " WHERE c.DESCRIPCION = 'Instrumento de medición'"
-                             " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE"},
+                             " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
+         nullptr,
+         {}},
         {QStringLiteral("movimientos"),
          [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaEntradas); },
-         [](Database& db) { return clsSrvMovimientos(db).ObtenMovimientos(QString(), 1); }, 1,
-         QStringLiteral("MONTO >= 100000"), ENTRADAS_SELECT " ORDER BY m.FOLIO",
-         ENTRADAS_SELECT " AND m.MONTO >= 1000000000 ORDER BY m.FOLIO"},
+         [](Database& db) { return clsSrvMovimientos(db).ObtenMovimientos(QString(), 1); },
+         1,
+         QStringLiteral("MONTO >= 100000"),
+         ENTRADAS_SELECT " ORDER BY m.FOLIO",
+         ENTRADAS_SELECT " AND m.MONTO >= 1000000000 ORDER BY m.FOLIO",
+         nullptr,
+         {}},
         // The kardex view has no filter: its filter step reads the whole list again.
         {QStringLiteral("kardex"),
          [](const ScreenContext& context) { return movimientos(context, frmPrincipalMovim::VistaKardex); },
          [](Database& db) { return clsSrvHerramientas(db).ObtenHerramientas(QString(), 1); }, 1, QString(),
          KARDEX_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
-         KARDEX_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE"},
+         KARDEX_SELECT " ORDER BY h.CLAVE_HERRAMIENTA COLLATE NOCASE",
+         "SELECT ID_HERRAMIENTA FROM MovimientosDetalle GROUP BY ID_HERRAMIENTA ORDER BY COUNT(*) DESC, "
+         "ID_HERRAMIENTA LIMIT 1",
+         [](Database& db, qint64 id) { return clsSrvMovimientos(db).ObtenKardexHerramienta(id); }},
     };
     return cases;
 }
