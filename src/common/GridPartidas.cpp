@@ -173,6 +173,12 @@ GridPartidas::GridPartidas(modErrYMsg& mensajes, QWidget* parent)
 
 GridPartidas::~GridPartidas() = default;
 
+GridPartidas::Teclas GridPartidas::teclasCaptura()
+{
+    return {QKeyCombination(Qt::ControlModifier, Qt::Key_B), QKeyCombination(Qt::ControlModifier, Qt::Key_N),
+            QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)};
+}
+
 void GridPartidas::configura(QList<Columna> columnas, Teclas teclas, Anfitrion* anfitrion)
 {
     m_columnas = std::move(columnas);

@@ -106,6 +106,11 @@ public:
     };
 
     explicit GridPartidas(modErrYMsg& mensajes, QWidget* parent = nullptr);
+
+    // The capture keys of the document editors: Ctrl+B (find a tool), Ctrl+N (add a tool), Ctrl+Supr
+    // (delete the line). The main window's keys are single keys from the settings (F2, F3, F4, F8 by
+    // default), which a combination with Ctrl can never be.
+    static Teclas teclasCaptura();
     ~GridPartidas() override;
 
     // Columns, capture keys and host; call once before setDocumento.

@@ -1,8 +1,12 @@
 #include "CustodyScreens.h"
 
+#include "CustodyRequests.h"
 #include "ScreenRegistry.h"
+#include "frmResgDev.h"
+#include "frmResgHerr.h"
 
 void registerCustodyScreens(ScreenRegistry& screens)
 {
-    Q_UNUSED(screens); // no screen of this folder yet
+    screens.addDialog<CustodyCaptureRequest>([](CustodyCaptureRequest& r) { frmResgHerr::abre(r); });
+    screens.addDialog<ReturnCaptureRequest>([](ReturnCaptureRequest& r) { frmResgDev::abre(r); });
 }

@@ -26,13 +26,6 @@ private:
 };
 } // namespace
 
-RangoFecha rangoFecha(const QDate& hoy, const QDate& minimaServicio)
-{
-    if (!minimaServicio.isValid() || minimaServicio <= hoy)
-        return {minimaServicio.isValid() ? minimaServicio : hoy, hoy, hoy, false};
-    return {hoy, hoy, hoy, true};
-}
-
 bool caracterReferenciaValido(QChar c)
 {
     return !QStringView(u"/,*.#@\\'").contains(c);

@@ -7,6 +7,7 @@
 // has one row per unit with its typed SERIE_DESC; an exit has the tool's units in the store, those going
 // out marked SELECCION. Functions that filter the series set leave it unfiltered when they return.
 
+#include "FechaDocumento.h"
 #include "PartidasDocumento.h"
 #include "RecordSet.h"
 
@@ -19,19 +20,12 @@ namespace ReglasMovimiento {
 constexpr int Entrada = 1;
 constexpr int Salida = 2;
 
-// The dates a new document may carry.
-struct RangoFecha
+// The dates a new document may carry, as every document's (FechaDocumento.h).
+using RangoFecha = FechaDocumento::RangoFecha;
+inline RangoFecha rangoFecha(const QDate& hoy, const QDate& minimaServicio)
 {
-    QDate minima;
-    QDate maxima;
-    QDate mostrada;
-    bool aviso = false; // message 741: stored documents lie after today
-    bool operator==(const RangoFecha&) const = default;
-};
-// From today and the earliest date the movements service allows: [earliest, today] showing today; when
-// the earliest lies after today, today alone (documents after today never push a new one forward) and
-// the warning.
-RangoFecha rangoFecha(const QDate& hoy, const QDate& minimaServicio);
+    return FechaDocumento::rango(hoy, minimaServicio);
+}
 
 // Characters a reference refuses at typing: / , * . # @ \ and the single quote.
 bool caracterReferenciaValido(QChar c);

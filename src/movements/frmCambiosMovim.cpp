@@ -49,8 +49,7 @@ frmCambiosMovim::~frmCambiosMovim() = default;
 
 GridPartidas::Teclas frmCambiosMovim::teclasCaptura()
 {
-    return {QKeyCombination(Qt::ControlModifier, Qt::Key_B), QKeyCombination(Qt::ControlModifier, Qt::Key_N),
-            QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)};
+    return GridPartidas::teclasCaptura();
 }
 
 QString frmCambiosMovim::texto(int numero, int seccion) const
@@ -272,20 +271,9 @@ void frmCambiosMovim::cargaHerramientas()
 
 void frmCambiosMovim::acotaFecha()
 {
-    const QDate hoy = m_context.state.today.isValid() ? m_context.state.today : QDate::currentDate();
     clsSrvMovimientos movimientos(m_context.database);
-    const QDate minima = movimientos.ObtenFechaMinimaMovimiento(hoy);
-    m_rango = ReglasMovimiento::rangoFecha(hoy, minima);
-    cbodFechaMov->setDateRange(m_rango.minima, m_rango.maxima);
-    cbodFechaMov->setDate(m_rango.mostrada);
-    const QString formato = m_context.state.general.FormatoFechaGen;
-    cbodFechaMov->setDisplayFormat(formato.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : formato);
-    if (m_rango.aviso) {
-        auto fecha = [&](const QDate& d) {
-            return formato.isEmpty() ? QLocale().toString(d, QLocale::ShortFormat) : d.toString(formato);
-        };
-        m_context.messages.showMessage(741, MsgStyle::Information, {fecha(hoy), fecha(minima)});
-    }
+    m_rango = FechaDocumento::acota(m_context, *cbodFechaMov,
+                                    movimientos.ObtenFechaMinimaMovimiento(FechaDocumento::hoy(m_context)));
 }
 
 void frmCambiosMovim::recalculaTotal()
