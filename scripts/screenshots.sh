@@ -5,8 +5,9 @@
 # general configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run
 # (importar-csv.png), the employee list and editor (main-empleados.png, editor-empleado.png), the image
 # picker (selector-imagen.png), the auxiliary catalogues on the packages tab (main-paquetes.png), the
-# movement list's entries, exits and kardex (main-entradas.png, main-salidas.png, main-kardex.png) and
-# the history by employee and by tool (main-historial-empleado.png, main-historial-herramienta.png).
+# movement list's entries, exits and kardex (main-entradas.png, main-salidas.png, main-kardex.png), the
+# history by employee and by tool (main-historial-empleado.png, main-historial-herramienta.png), a custody
+# being captured with a package (resguardo.png) and the returns screen with states (devolucion.png).
 # The program runs with settings and data folders of its own in a temporary folder, so the user's own are
 # left alone; nothing is saved to the crib.
 set -euo pipefail
@@ -32,7 +33,8 @@ chmod 700 "$work/run"
 rm -f "$out"/main-herramientas.png "$out"/editor-herramienta.png "$out"/filtro.png "$out"/cfg-general.png \
       "$out"/usuarios.png "$out"/importar-csv.png "$out"/main-empleados.png "$out"/editor-empleado.png \
       "$out"/selector-imagen.png "$out"/main-paquetes.png "$out"/main-entradas.png "$out"/main-salidas.png \
-      "$out"/main-kardex.png "$out"/main-historial-empleado.png "$out"/main-historial-herramienta.png
+      "$out"/main-kardex.png "$out"/main-historial-empleado.png "$out"/main-historial-herramienta.png \
+      "$out"/resguardo.png "$out"/devolucion.png
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/toolcrib" --database "$work/data/demo.tcdb" \
   --screenshots "$out"

@@ -1,8 +1,17 @@
 #include "Capturas.h"
 
+#include "CajaEmpleados.h"
+#include "CustodyRequests.h"
+#include "GridPartidas.h"
 #include "MDIPrincipal.h"
 #include "MessageCatalog.h"
+#include "ReglasResguardo.h"
+#include "ScreenRegistry.h"
+#include "clsSrvCatalogos.h"
+#include "clsSrvResguardos.h"
 #include "frmImportaCsv.h"
+#include "frmResgDev.h"
+#include "frmResgHerr.h"
 #include "modErrYMsg.h"
 
 #include <QAbstractButton>
@@ -10,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -104,6 +114,7 @@ void Capturas::start()
                 QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-paquetes")); });
             });
         },
+        [this] { grabCustody(); },
     };
     QTimer::singleShot(PausaMs, this, &Capturas::next);
 }
@@ -134,6 +145,12 @@ void Capturas::grabTab(const QString& tabs, int index, const QString& name)
 void Capturas::grabDialog(const QString& command, const QString& name,
                           const std::function<void(QDialog&)>& prepara)
 {
+    grabOpened([this, command] { m_window.EjecutaComando(command); }, name, prepara);
+}
+
+void Capturas::grabOpened(const std::function<void()>& abre, const QString& name,
+                          const std::function<void(QDialog&)>& prepara)
+{
     auto* poll = new QTimer(this);
     poll->setInterval(EsperaDialogoMs);
     auto tries = std::make_shared<int>(0);
@@ -156,7 +173,7 @@ void Capturas::grabDialog(const QString& command, const QString& name,
         });
     });
     poll->start();
-    m_window.EjecutaComando(command);
+    abre();
 }
 
 void Capturas::grabNestedDialog(const QString& command, const QString& button, const QString& name)
@@ -218,4 +235,69 @@ void Capturas::finish()
 {
     m_steps.clear();
     m_window.close();
+}
+
+void Capturas::grabCustody()
+{
+    const std::optional<ScreenContext> context = m_window.context();
+    if (!context) {
+        next();
+        return;
+    }
+    const ScreenContext c = *context;
+    // The returns of the employee of the first document still held, a few units marked in other states.
+    m_steps.prepend([this, c] {
+        grabOpened(
+            [c] {
+                ReturnCaptureRequest pedido{c, QDate::currentDate(), {}};
+                c.screens.open(pedido);
+            },
+            QStringLiteral("devolucion"),
+            [c](QDialog& d) {
+                auto* pantalla = qobject_cast<frmResgDev*>(&d);
+                if (!pantalla) return;
+                clsSrvResguardos resguardos(c.database);
+                const RecordSet abiertos = resguardos.ObtenListaResguardos(1, QStringLiteral("ESTATUS < 3"));
+                if (abiertos.recordCount() == 0) return;
+                pantalla->cboEmpleados->elige(
+                    abiertos.valueAt(0, abiertos.fieldIndex(u"EMPLEADO")).toString());
+                const int filas = pantalla->filas().recordCount();
+                if (filas > 0) pantalla->marca(0, true);
+                if (filas > 1) pantalla->ponEstado(1, 2);
+                if (filas > 2) pantalla->ponEstado(2, 3);
+            });
+    });
+    // A custody for an employee with nothing overdue (so no warning stops the picture), with the first
+    // package imported onto its lines.
+    grabOpened(
+        [c] {
+            CustodyCaptureRequest pedido{c, {}};
+            c.screens.open(pedido);
+        },
+        QStringLiteral("resguardo"),
+        [c](QDialog& d) {
+            auto* editor = qobject_cast<frmResgHerr*>(&d);
+            if (!editor) return;
+            clsSrvResguardos resguardos(c.database);
+            const RecordSet vencidos =
+                resguardos.ObtenListaResguardos(1, QStringLiteral("ESTATUS < 3 AND FECHA_LIMITE < #%1#")
+                                                       .arg(QDate::currentDate().toString(Qt::ISODate)));
+            for (int i = 0; i < editor->cboEmpleados->count(); ++i) {
+                const qint64 id = editor->cboEmpleados->itemData(i).toLongLong();
+                RecordSet propios = vencidos;
+                propios.setFilter(QStringLiteral("ID_EMPLEADO = %1").arg(id));
+                if (propios.recordCount() > 0) continue;
+                editor->cboEmpleados->elige(editor->cboEmpleados->itemText(i));
+                break;
+            }
+            clsSrvCatalogos catalogos(c.database);
+            const RecordSet paquetes = catalogos.ObtenCatalogo(3);
+            if (paquetes.recordCount() > 0) {
+                ReglasResguardo::importaPaquete(
+                    editor->partidas(), editor->herramientas(),
+                    catalogos.ObtenHerramientasPaquete(paquetes.valueAt(0, 0).toInt64()));
+                editor->grdDetalleMovim->refresca();
+            }
+            editor->txtRef->setText(QStringLiteral("OT-2211"));
+        });
 }

@@ -8,7 +8,9 @@
 // configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run with a
 // refused row (importar-csv.png), the employee list (main-empleados.png), its editor
 // (editor-empleado.png), the image picker it opens (selector-imagen.png) and the auxiliary catalogues on
-// the packages tab (main-paquetes.png) — then closes the window, which ends the program the normal way.
+// the packages tab (main-paquetes.png), a custody being captured with a package (resguardo.png) and the
+// returns screen with units marked in several states (devolucion.png) — then closes the window, which ends
+// the program the normal way.
 //
 // It drives the program as a user would, through the main window's commands: each dialog is opened by
 // its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved
@@ -43,6 +45,11 @@ private:
     // Opens a dialog by its command, lets `prepara` fill it, pictures it and cancels it.
     void grabDialog(const QString& command, const QString& name,
                     const std::function<void(QDialog&)>& prepara = {});
+    // The same for a dialog that `abre` opens (a dialog request, when no command opens it yet).
+    void grabOpened(const std::function<void()>& abre, const QString& name,
+                    const std::function<void(QDialog&)>& prepara = {});
+    // The custody editor with a package imported and the returns screen with marked units.
+    void grabCustody();
     // Runs `command`, presses `button` (an object name) in the dialog it opens, and pictures the dialog
     // that button opens as `name`; then cancels both.
     void grabNestedDialog(const QString& command, const QString& button, const QString& name);

@@ -69,6 +69,9 @@ public:
     explicit MDIPrincipal(Entorno entorno, QWidget* parent = nullptr);
     ~MDIPrincipal() override;
 
+    // What a screen opened now would reach; nothing while no database is open.
+    std::optional<ScreenContext> context();
+
     void setAcciones(Acciones acciones) { m_acciones = std::move(acciones); }
 
     // --- the public operations ---
@@ -136,7 +139,6 @@ private:
     void applyColours();
     void editCommandsEnabled(bool enabled);
     QAction* addCommand(const QString& id, int caption, const QString& icon, bool checkable = false);
-    std::optional<ScreenContext> context();
     void showAbout();
     void printerSetup();
     void routeToScreen(const std::function<void(ListScreen&)>& call);
