@@ -29,7 +29,7 @@ constexpr int TxtImagen = 2351;
 constexpr int TxtInactivo = 2703;
 constexpr int TxtAsuntoCorreo = 150;
 constexpr int ReporteEmpleados = 2;
-constexpr int MsgConfirmaElimina = 503;
+constexpr int MsgConfirmaElimina = 2662;
 constexpr int MsgNoSeElimina = 726;
 constexpr int MsgYaNoExiste = 2702;
 constexpr int MsgSinProgramaCorreo = 2703;
@@ -173,7 +173,8 @@ void frmCatEmpleados::elimina()
 {
     const qint64 id = currentRowId();
     if (id < 0) return;
-    if (context().messages.showMessage(MsgConfirmaElimina, MsgStyle::YesNo) != MsgButton::Yes) return;
+    // The question names the employee, and No is the default: Enter alone deletes nothing.
+    if (!context().messages.confirmaSiNo(MsgConfirmaElimina, {valorFila(QStringLiteral("NOMBRE"))})) return;
     clsSrvEmpleados srv(context().database);
     srv.AsignaTextoProceso(context().messages.text(TxtProceso, SeccionEmpleados));
     if (!srv.EliminaEmpleado(id, valorFila(QStringLiteral("NOMBRE")))) {

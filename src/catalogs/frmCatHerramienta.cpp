@@ -30,7 +30,7 @@ constexpr int TxtImagen = 2351;
 constexpr int TxtSerie = 2352;
 constexpr int TxtNumerosSerie = 2353;
 constexpr int ReporteHerramientas = 1; // report kind of the tool list
-constexpr int MsgConfirmaElimina = 503;
+constexpr int MsgConfirmaElimina = 2661;
 constexpr int MsgNoSeElimina = 724;
 constexpr int MsgLigas = 1085;
 
@@ -174,7 +174,9 @@ void frmCatHerramienta::elimina()
     const qint64 id = currentRowId();
     if (id < 0) return;
     // The question names the tool, and No is the default: Enter alone deletes nothing.
-    if (context().messages.showMessage(MsgConfirmaElimina, MsgStyle::YesNo) != MsgButton::Yes) return;
+    const QStringList herramienta{valorFila(QStringLiteral("CLAVE_HERRAMIENTA")),
+                                  valorFila(QStringLiteral("DESCRIPCION"))};
+    if (!context().messages.confirmaSiNo(MsgConfirmaElimina, herramienta)) return;
 
     clsSrvLigas ligas(context().database);
     const QStringList lista = ReglasListaHerramientas::divideLigas(ligas.ObtenLigasHerramienta(id));

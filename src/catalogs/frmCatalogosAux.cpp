@@ -39,6 +39,7 @@ constexpr int TxtClasificacion = 5;
 constexpr int TxtNotaImagen = 19;
 constexpr int TxtQuitarHerramienta = 2722;
 constexpr int MsgConfirmaElimina = 503;
+constexpr int MsgConfirmaEliminaNombrado = 2663;
 constexpr int MsgEnUso = 509;
 constexpr int MsgSinHerramienta = 658;
 constexpr int MsgYaNoExiste = 2702;
@@ -348,7 +349,10 @@ void frmCatalogosAux::elimina()
 {
     const qint64 id = currentRowId();
     if (id < 0) return;
-    if (context().messages.showMessage(MsgConfirmaElimina, MsgStyle::YesNo) != MsgButton::Yes) return;
+    // The question names the entry, and No is the default: Enter alone deletes nothing.
+    if (!context().messages.confirmaSiNo(MsgConfirmaEliminaNombrado,
+                                         {recordSet().value(u"DESCRIPCION").toString()}))
+        return;
     if (m_tipo == Reglas::Imagenes) {
         eliminaImagen(id);
         return;
@@ -429,7 +433,7 @@ void frmCatalogosAux::borraHerramienta()
 {
     if (m_tipo != Reglas::Paquetes || currentRowId() < 0 || m_herramientas.isEof() || m_herramientas.isBof())
         return;
-    if (context().messages.showMessage(MsgConfirmaElimina, MsgStyle::YesNo) != MsgButton::Yes) return;
+    if (!context().messages.confirmaSiNo(MsgConfirmaElimina)) return;
     clsSrvCatalogos srv(context().database);
     if (!srv.QuitaHerramientaPaquete(currentRowId(), m_herramientas.value(u"ID_HERRAMIENTA").toInt64()))
         return;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -455,7 +456,10 @@ void ListScreen::loadData()
 {
     BusyCursor busy(m_context.ui);
     m_model->aboutToChange();
+    watchChangeNotices();
     try {
+        // Taken before the read: a change committed while the rows are read is seen at the next tick.
+        m_loadedStamp = m_context.database.changeStamp();
         m_records = ObtenRegistros(m_filterOn ? m_filterCondition : QString());
         try {
             applySort();
@@ -464,6 +468,7 @@ void ListScreen::loadData()
             m_context.messages.reportError(QStringLiteral("%1.Ordenar").arg(metaObject()->className()));
         }
     } catch (...) {
+        m_loadedStamp.reset();
         m_records = RecordSet();
         m_model->changed();
         m_context.messages.reportError(QStringLiteral("%1.CargaDatos").arg(metaObject()->className()));
@@ -499,10 +504,44 @@ void ListScreen::recalculaEstados()
     }
 }
 
+bool ListScreen::dataChangedSinceLoad()
+{
+    if (!m_loadedStamp) return true;
+    try {
+        return m_context.database.changeStamp() != *m_loadedStamp;
+    } catch (...) {
+        return true; // the reload says what went wrong
+    }
+}
+
+void ListScreen::watchChangeNotices()
+{
+    int socket = -1;
+    try {
+        socket = m_context.database.changeNoticeSocket();
+    } catch (...) {
+        socket = -1; // without notices the countdown still finds the changes
+    }
+    if (m_changeNotices && m_changeNotices->socket() == socket) return;
+    delete m_changeNotices;
+    m_changeNotices = nullptr;
+    if (socket < 0) return;
+    m_changeNotices = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    // A notice from another workstation cuts the countdown short: its document shows within a tick.
+    connect(m_changeNotices, &QSocketNotifier::activated, this, [this] {
+        if (m_refreshTimer->isActive() && dataChangedSinceLoad()) m_countdown = 0;
+    });
+}
+
 void ListScreen::refreshTick()
 {
     if (m_countdown > 0) {
         --m_countdown;
+        return;
+    }
+    const int interval = m_context.state.general.TiempoRefreshData;
+    if (!dataChangedSinceLoad()) {
+        m_countdown = interval > 0 ? interval - 1 : 0; // nothing changed: nothing is read
         return;
     }
     const qint64 keep = currentRowId();

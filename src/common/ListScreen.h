@@ -40,12 +40,15 @@
 
 #include <QMap>
 #include <QWidget>
+
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
 class QTableView;
+class QSocketNotifier;
 class QTimer;
 class QToolButton;
 class QHBoxLayout;
@@ -224,6 +227,9 @@ protected:
 
 private:
     void loadData();
+    // The rows were read before the database last changed (or it cannot tell): an automatic reload is due.
+    bool dataChangedSinceLoad();
+    void watchChangeNotices();
     // The filter mark and the filter command's tool tip, with the condition when a filter is on.
     void showFilterState();
     // The saved filter of the view shown (when SalvarFiltro is on) and its saved sort.
@@ -262,6 +268,7 @@ private:
     QMap<int, QAbstractButton*> m_buttons;
     QTimer* m_commandTimer;
     QTimer* m_refreshTimer;
+    QSocketNotifier* m_changeNotices = nullptr; // another workstation's saves announced (server)
     clsEstatusBtnMenuCol m_enable;
     clsEstatusBtnMenuCol m_show;
     modPermisos::Derechos m_derechos;
@@ -275,6 +282,7 @@ private:
     qint64 m_lastRowId = -1;
     int m_pendingCommand = -1;
     int m_countdown = 0;
+    std::optional<quint64> m_loadedStamp; // the database's change stamp when the rows were read
     bool m_dataLoaded = false;
     bool m_loaded = false;
     bool m_unloaded = false;

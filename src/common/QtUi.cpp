@@ -17,7 +17,7 @@ namespace {
 
 constexpr int Module = MessageCatalog::ApplicationModule;
 constexpr int Section = 20;
-constexpr int DefaultButtonShift = 8; // 256: second button is the default, 512: the third
+constexpr int DefaultButtonShift = 8; // MsgStyle::DefaultButton2, DefaultButton3
 
 QMessageBox::StandardButton standardButton(int code)
 {

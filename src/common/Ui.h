@@ -36,6 +36,8 @@ constexpr int Critical = 16;
 constexpr int Question = 32;
 constexpr int Exclamation = 48;
 constexpr int Information = 64;
+constexpr int DefaultButton2 = 256; // the second button answers Enter (a question whose safe answer is No)
+constexpr int DefaultButton3 = 512;
 constexpr int ButtonsMask = 0x0F;
 constexpr int IconMask = 0x70;
 } // namespace MsgStyle

@@ -51,6 +51,11 @@ QString modErrYMsg::text(int number, int section, int module) const
 
 int modErrYMsg::msgBox(int number, int& style, const QStringList& arguments)
 {
+    return msgBoxWithDefault(number, style, arguments, 0);
+}
+
+int modErrYMsg::msgBoxWithDefault(int number, int& style, const QStringList& arguments, int defaultButton)
+{
     try {
         if (style == 0) style = MsgStyle::Information;
         QString message;
@@ -63,8 +68,8 @@ int modErrYMsg::msgBox(int number, int& style, const QStringList& arguments)
         message = fillPlaceholders(message, arguments);
         const QString title = MessageCatalog::applicationTitle();
         if (style == MsgStyle::YesNoCancel || style == MsgStyle::YesNo)
-            return m_ui.messageBox(title, message, style + MsgStyle::Question);
-        m_ui.messageBox(title, message, style);
+            return m_ui.messageBox(title, message, style + MsgStyle::Question + defaultButton);
+        m_ui.messageBox(title, message, style + defaultButton);
         return 0;
     } catch (...) {
         reportError(QStringLiteral("modErrYMsg.msgBox"));
@@ -75,6 +80,12 @@ int modErrYMsg::msgBox(int number, int& style, const QStringList& arguments)
 int modErrYMsg::showMessage(int number, int style, const QStringList& arguments)
 {
     return msgBox(number, style, arguments);
+}
+
+bool modErrYMsg::confirmaSiNo(int number, const QStringList& arguments)
+{
+    int style = MsgStyle::YesNo;
+    return msgBoxWithDefault(number, style, arguments, MsgStyle::DefaultButton2) == MsgButton::Yes;
 }
 
 void modErrYMsg::detailBox(int number, const QStringList& details)

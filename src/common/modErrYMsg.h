@@ -42,6 +42,11 @@ public:
     int msgBox(int number, int& style, const QStringList& arguments = {});
     // The same with the style passed by value.
     int showMessage(int number, int style = 0, const QStringList& arguments = {});
+    // msgBox with a default button (MsgStyle::DefaultButton2 or 3) added to the box shown.
+    int msgBoxWithDefault(int number, int& style, const QStringList& arguments, int defaultButton);
+    // A yes/no question whose safe answer is No (deleting, overwriting): No is the default button, so
+    // Enter alone does nothing. Returns true for Yes.
+    bool confirmaSiNo(int number, const QStringList& arguments = {});
 
     // Detail message box: message `number` of module 2 with the list of detail lines.
     void detailBox(int number, const QStringList& details);

@@ -159,7 +159,7 @@ TEST_F(frmCatEmpleadosTest, DeleteAsksIsRefusedForCustodyAndAnswersARowDeletedEl
     auto s = abre();
 
     alRenglon(*s, QStringLiteral("Suelto"));
-    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Desea eliminar"));
+    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Eliminar al empleado Suelto?"));
     ejecuta(*s, frmCatEmpleados::CmdEliminar);
     EXPECT_EQ(guardados().size(), 3);
 

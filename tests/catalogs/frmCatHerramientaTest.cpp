@@ -124,12 +124,15 @@ TEST_F(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
     ligas.marcaHerramientaEnUso(QStringLiteral("{NORTE}"), ligada);
     auto s = abre();
 
-    // "No" deletes nothing and asks nothing more.
+    // The question names the highlighted tool with No as the default; "No" deletes nothing and asks
+    // nothing more.
     alRenglon(*s, QStringLiteral("S-1"));
-    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Desea eliminar"));
+    f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Eliminar la herramienta S-1 — Suelta?"));
     s->gClickBotton(frmCatHerramienta::CmdEliminar);
     s->runPendingCommand();
     EXPECT_EQ(s->recordSet().recordCount(), 3);
+    ASSERT_FALSE(f.ui.messageStyles().isEmpty());
+    EXPECT_EQ(f.ui.messageStyles().last() & MsgStyle::DefaultButton2, MsgStyle::DefaultButton2);
 
     // Used by a linked database: the links are listed and the tool stays.
     alRenglon(*s, QStringLiteral("L-1"));

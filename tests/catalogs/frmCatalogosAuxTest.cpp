@@ -129,7 +129,7 @@ TEST_F(frmCatalogosAuxTest, AddSelectsTheNewEntryAndDeleteIsRefusedWhileInUse)
     EXPECT_TRUE(filas(s->recordSet()).contains(QStringLiteral("Pieza")));
 
     alRenglon(*s, QStringLiteral("Galón"));
-    f.ui.answerMessage(MsgButton::Yes);
+    f.ui.answerMessage(MsgButton::Yes, QStringLiteral("¿Eliminar «Galón»?"));
     ejecuta(*s, frmCatalogosAux::CmdEliminar);
     EXPECT_FALSE(filas(s->recordSet()).contains(QStringLiteral("Galón")));
 }

@@ -1,5 +1,6 @@
 // The list screen protocol on a small screen: loading, filter and sort kept per database, the refresh
 // countdown keeping the row, the one-shot command timer, button states and unloading.
+#include "Database.h"
 #include "ListScreenFixture.h"
 
 #include <QAbstractButton>
@@ -210,6 +211,7 @@ TEST_F(ListScreenTest, AnAutomaticRefreshKeepsTheScrollPosition)
     ASSERT_GT(bar->maximum(), 20);
     bar->setValue(bar->maximum() / 2); // the wheel: the first row stays current
     const int scrolled = bar->value();
+    f.anotherWorkstationSaves();
     s->refreshTick();
     EXPECT_EQ(s->reads(), 2);
     EXPECT_EQ(currentKey(*s), QStringLiteral("T-001"));
@@ -281,6 +283,7 @@ TEST_F(ListScreenTest, RefreshCountdownKeepsTheCurrentRow)
     EXPECT_EQ(currentKey(*s), QStringLiteral("T-2"));
 
     rows.prepend({5, "T-0", "Arco", "PZA"}); // another workstation added a tool meanwhile
+    f.anotherWorkstationSaves();
     s->refreshTick();
     s->refreshTick();
     EXPECT_EQ(s->reads(), 1) << "the countdown runs down first";
@@ -292,6 +295,7 @@ TEST_F(ListScreenTest, RefreshCountdownKeepsTheCurrentRow)
     EXPECT_EQ(s->grid()->currentIndex().row(), s->recordSet().absolutePosition());
 
     rows.removeIf([](const auto& r) { return std::get<0>(r) == 20; }); // and deleted it
+    f.anotherWorkstationSaves();
     for (int i = 0; i < 3; ++i)
         s->refreshTick();
     EXPECT_EQ(currentKey(*s), QStringLiteral("T-0")) << "the row is gone: the first row";
@@ -308,9 +312,38 @@ TEST_F(ListScreenTest, RefreshIntervalZeroNeverRefreshesAndOneRefreshesEveryTick
     auto each = f.screen(serve(&rows));
     each->load();
     EXPECT_TRUE(each->refreshRunning());
-    each->refreshTick();
-    each->refreshTick();
+    for (int tick = 0; tick < 2; ++tick) {
+        f.anotherWorkstationSaves();
+        each->refreshTick();
+    }
     EXPECT_EQ(each->reads(), 3);
+}
+
+TEST_F(ListScreenTest, AnIdleListReadsNothingUntilTheDatabaseChanges)
+{
+    f.state.general.TiempoRefreshData = 1;
+    auto s = f.screen(serve(&rows));
+    s->load();
+    for (int tick = 0; tick < 50; ++tick)
+        s->refreshTick();
+    EXPECT_EQ(s->reads(), 1) << "nothing changed: nothing is read again";
+
+    rows.prepend({5, "T-0", "Arco", "PZA"});
+    f.anotherWorkstationSaves();
+    s->refreshTick();
+    EXPECT_EQ(s->reads(), 2);
+    EXPECT_EQ(s->recordSet().recordCount(), 4);
+    s->refreshTick();
+    EXPECT_EQ(s->reads(), 2);
+
+    // This workstation's own save counts too (an editor closing reloads at once; the tick need not).
+    {
+        Transaction save(*f.db);
+        f.db->executeRaw(QStringLiteral("CREATE TABLE IF NOT EXISTS Propios (N INTEGER)"));
+        save.commit();
+    }
+    s->refreshTick();
+    EXPECT_EQ(s->reads(), 3);
 }
 
 TEST_F(ListScreenTest, AHandedCommandRunsOnceAfterTheCallerReturned)

@@ -102,6 +102,17 @@ TEST_F(MessagesTest, YesNoStylesAskWithTheQuestionIconAndReturnTheButton)
     }
 }
 
+TEST_F(MessagesTest, ADeleteQuestionHasNoAsItsDefaultAndAnswersTheButton)
+{
+    for (const int pressed : {MsgButton::Yes, MsgButton::No}) {
+        ui.clearRecords();
+        ui.answerMessage(pressed);
+        EXPECT_EQ(messages.confirmaSiNo(643, {"15/03/2024"}), pressed == MsgButton::Yes);
+        ASSERT_EQ(ui.shown().size(), 1);
+        EXPECT_EQ(ui.shown()[0].style, MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2);
+    }
+}
+
 TEST_F(MessagesTest, ArgumentsFillTheMessage)
 {
     ui.answerMessage(MsgButton::Ok, QStringLiteral("De 1 a <?>."));

@@ -82,6 +82,17 @@ ListScreenFixture::ListScreenFixture() : catalog(MessageCatalog::builtIn())
 
 ListScreenFixture::~ListScreenFixture() = default;
 
+void ListScreenFixture::anotherWorkstationSaves()
+{
+    ConnectionInfo info;
+    info.dataSource = folders.path(QStringLiteral("pantalla.db"));
+    const std::unique_ptr<Database> other = Database::open(info);
+    Transaction save(*other);
+    other->executeRaw(QStringLiteral("CREATE TABLE IF NOT EXISTS Guardados (N INTEGER)"));
+    other->execute(QStringLiteral("INSERT INTO Guardados (N) VALUES (1)"));
+    save.commit();
+}
+
 ScreenContext ListScreenFixture::context()
 {
     return ScreenContext{state, *db, *settings, *messages, ui, *permisos, screens, host, nullptr};

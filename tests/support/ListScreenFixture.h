@@ -99,6 +99,9 @@ struct ListScreenFixture
     RecordingHost host;
 
     ScreenContext context();
+    // Another connection to the screen's database commits a save, as a second workstation would: the
+    // rows a test serves changed "there", and the list's automatic refresh must see it.
+    void anotherWorkstationSaves();
     // A screen over `rows` with the tool-like spec (or `spec`), not yet loaded.
     std::unique_ptr<TestListScreen> screen(TestListScreen::Rows rows);
     std::unique_ptr<TestListScreen> screen(ListScreen::Spec spec, TestListScreen::Rows rows);

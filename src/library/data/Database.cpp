@@ -60,6 +60,7 @@ void Database::commit()
     if (m_depth == 0) throw ServiceError(2000, {QStringLiteral("commit without a transaction")});
     if (m_depth == 1) {
         try {
+            if (m_mode == TransactionMode::Write) announceChange();
             executeRaw(QStringLiteral("COMMIT"));
         } catch (...) {
             // A refused COMMIT may leave the transaction open (SQLite) or already ended (PostgreSQL);
@@ -75,7 +76,10 @@ void Database::commit()
     } else {
         executeRaw(QStringLiteral("RELEASE SAVEPOINT tc_sp%1").arg(m_depth - 1));
     }
-    if (--m_depth == 0) m_mode = TransactionMode::Write;
+    if (--m_depth == 0) {
+        if (m_mode == TransactionMode::Write) ++m_ownCommits;
+        m_mode = TransactionMode::Write;
+    }
 }
 
 void Database::rollback()

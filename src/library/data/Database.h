@@ -91,6 +91,15 @@ public:
     virtual bool tableExists(const QString& table) = 0;
     virtual bool columnExists(const QString& table, const QString& column) = 0;
 
+    // A number that moves whenever the data this connection reads may have changed: another connection
+    // committed (SQLite's data_version; PostgreSQL's change notices) or this one committed a write. The
+    // lists compare it before an automatic reload, so an idle list reads nothing; asking costs no disk
+    // read and no server round trip. A back end that cannot tell answers a new number every time.
+    virtual quint64 changeStamp() { return ++m_unknownChanges; }
+    // The socket on which another workstation's change notices arrive (PostgreSQL), so the event loop can
+    // wake a list as soon as one comes; -1 when changes are only seen by asking changeStamp().
+    virtual int changeNoticeSocket() { return -1; }
+
     // Transactions nest: the outermost begin starts a transaction, inner ones a savepoint. A write begun
     // inside a read transaction throws 2000 (it could not take the write lock it needs).
     // Prefer the Transaction guard below.
@@ -113,9 +122,19 @@ public:
     // Runs a statement without parameters or result (BEGIN, SAVEPOINT, a migration's DDL).
     virtual void executeRaw(const QString& sql) = 0;
 
+protected:
+    // Write transactions this connection committed (part of every back end's change stamp).
+    quint64 ownCommits() const { return m_ownCommits; }
+    // Runs inside a write transaction just before its COMMIT: a back end that tells other connections of
+    // changes (PostgreSQL's NOTIFY, delivered only if the commit succeeds) does it here.
+    virtual void announceChange() {}
+
 private:
     // The statement that opens the outermost transaction of a mode on this back end.
     QString beginStatement(TransactionMode mode) const;
+
+    quint64 m_ownCommits = 0;
+    quint64 m_unknownChanges = 0;
 
     int m_depth = 0;
     TransactionMode m_mode = TransactionMode::Write;

@@ -159,6 +159,7 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& i
         if (!isIdentifier(info.schema))
             throw ServiceError(2002, {info.dataSource, QStringLiteral("esquema no válido")});
         db->executeRaw(QStringLiteral("SET search_path TO %1").arg(info.schema));
+        db->m_changeChannel += u'_' + info.schema;
     }
     return db;
 }
@@ -345,6 +346,38 @@ bool PostgresDatabase::columnExists(const QString& table, const QString& column)
                                  "AND lower(attname) = lower(?) AND attnum > 0 AND NOT attisdropped"),
                   {table.toLower(), column}, ColumnType::Integer)
                .toInt64() > 0;
+}
+
+void PostgresDatabase::announceChange()
+{
+    executeRaw(QStringLiteral("NOTIFY ") + m_changeChannel);
+}
+
+void PostgresDatabase::listenForChanges()
+{
+    // Only connections that show lists listen (the first question about changes starts it), and a LISTEN
+    // inside a transaction would wait for its end: it is asked again later.
+    if (m_listeningOn == m_conn || transactionDepth() > 0) return;
+    executeRaw(QStringLiteral("LISTEN ") + m_changeChannel);
+    m_listeningOn = m_conn;
+}
+
+quint64 PostgresDatabase::changeStamp()
+{
+    listenForChanges();
+    // Reads what the server already sent, without a round trip; notices also arrive with query results.
+    PQconsumeInput(m_conn);
+    while (pgNotify* notice = PQnotifies(m_conn)) {
+        ++m_notices;
+        PQfreemem(notice);
+    }
+    return (m_notices << 32) + (ownCommits() & 0xFFFFFFFFu);
+}
+
+int PostgresDatabase::changeNoticeSocket()
+{
+    listenForChanges();
+    return PQsocket(m_conn);
 }
 
 void PostgresDatabase::executeRaw(const QString& sql)

@@ -31,6 +31,8 @@ public:
     bool tableExists(const QString& table) override;
     bool columnExists(const QString& table, const QString& column) override;
     void executeRaw(const QString& sql) override;
+    quint64 changeStamp() override;
+    int changeNoticeSocket() override;
 
     // `?` placeholders to $1, $2 … outside quoted strings, quoted identifiers and comments.
     static QString numberPlaceholders(const QString& sql);
@@ -40,8 +42,15 @@ private:
     class Result;
     Result run(const QString& sql, const QList<Value>& params);
     [[noreturn]] void fail(pg_result* result, const QString& sql);
+    void announceChange() override;
+    void listenForChanges();
 
     pg_conn* m_conn = nullptr;
     QString m_description;
     QHash<QString, QByteArray> m_numbered; // statement text -> numbered UTF-8 text
+    // One channel per crib (a crib in a schema of its own has its own): every committed save tells every
+    // listening workstation of that crib.
+    QString m_changeChannel = QStringLiteral("toolcrib_cambios");
+    pg_conn* m_listeningOn = nullptr; // the connection that LISTENs (a new one must listen again)
+    quint64 m_notices = 0;
 };

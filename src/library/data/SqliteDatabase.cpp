@@ -317,6 +317,14 @@ void SqliteDatabase::executeRaw(const QString& sql)
     if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(m_db), sql);
 }
 
+quint64 SqliteDatabase::changeStamp()
+{
+    // data_version moves when another connection commits; this connection's own commits are counted apart.
+    const auto others =
+        quint64(scalar(QStringLiteral("PRAGMA data_version"), {}, ColumnType::Integer).toInt64());
+    return (others << 32) + (ownCommits() & 0xFFFFFFFFu);
+}
+
 void SqliteDatabase::backupTo(const QString& path, const QString& password)
 {
     sqlite3* target = nullptr;

@@ -37,6 +37,7 @@ public:
     bool tableExists(const QString& table) override;
     bool columnExists(const QString& table, const QString& column) override;
     void executeRaw(const QString& sql) override;
+    quint64 changeStamp() override;
 
     // Copies the open database into a new file at `path` with SQLite's online backup, keyed with `password`
     // as open() keys a file (empty: a plain file). Throws ServiceError 2005 when the copy cannot be made.
