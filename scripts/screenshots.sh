@@ -7,7 +7,9 @@
 # picker (selector-imagen.png), the auxiliary catalogues on the packages tab (main-paquetes.png), the
 # movement list's entries, exits and kardex (main-entradas.png, main-salidas.png, main-kardex.png), the
 # history by employee and by tool (main-historial-empleado.png, main-historial-herramienta.png), a custody
-# being captured with a package (resguardo.png) and the returns screen with states (devolucion.png).
+# being captured with a package (resguardo.png), the returns screen with states (devolucion.png), and the
+# custody list on its custody, returns and overdue tabs (main-resguardos.png, main-devoluciones.png,
+# main-vencidos.png) with a document's query (consulta-resguardo.png).
 # The program runs with settings and data folders of its own in a temporary folder, so the user's own are
 # left alone; nothing is saved to the crib.
 set -euo pipefail
@@ -34,7 +36,8 @@ rm -f "$out"/main-herramientas.png "$out"/editor-herramienta.png "$out"/filtro.p
       "$out"/usuarios.png "$out"/importar-csv.png "$out"/main-empleados.png "$out"/editor-empleado.png \
       "$out"/selector-imagen.png "$out"/main-paquetes.png "$out"/main-entradas.png "$out"/main-salidas.png \
       "$out"/main-kardex.png "$out"/main-historial-empleado.png "$out"/main-historial-herramienta.png \
-      "$out"/resguardo.png "$out"/devolucion.png
+      "$out"/resguardo.png "$out"/devolucion.png "$out"/main-resguardos.png "$out"/main-devoluciones.png \
+      "$out"/main-vencidos.png "$out"/consulta-resguardo.png
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run" \
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/toolcrib" --database "$work/data/demo.tcdb" \
   --screenshots "$out"

@@ -4,8 +4,10 @@
 #include "ScreenContext.h"
 #include "clsSrvHerramientas.h"
 #include "clsSrvMovimientos.h"
+#include "clsSrvResguardos.h"
 #include "frmCatHerramienta.h"
 #include "frmPrincipalMovim.h"
+#include "frmResguardoMain.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ std::unique_ptr<ListScreen> movimientos(const ScreenContext& context, int vista)
     screen->muestraVista(vista);
     return screen;
 }
+// The custody list's grid columns (custody tab), in its order.
+#define RESGUARDOS_SELECT                                                                                    \
+    "SELECT m.FOLIO, m.FECHA, m.REFERENCIA, e.NOMBRE, m.FECHA_LIMITE,"                                       \
+    " CASE WHEN m.OBSERVACION IS NOT NULL AND trim(m.OBSERVACION) <> '' THEN -1 ELSE 0 END, m.ESTATUS"       \
+    " FROM ResguardosMaster m JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO"                      \
+    " WHERE m.TIPO = 1 AND m.CANCELADO = 0"
 
 } // namespace
 
@@ -68,6 +76,15 @@ const QList<ScreenCase>& screenCases()
          "SELECT ID_HERRAMIENTA FROM MovimientosDetalle GROUP BY ID_HERRAMIENTA ORDER BY COUNT(*) DESC, "
          "ID_HERRAMIENTA LIMIT 1",
          [](Database& db, qint64 id) { return clsSrvMovimientos(db).ObtenKardexHerramienta(id); }},
+        {QStringLiteral("resguardos"),
+         [](const ScreenContext& context) { return std::make_unique<frmResguardoMain>(context); },
+         [](Database& db) { return clsSrvResguardos(db).ObtenListaResguardos(1, QString()); },
+         3,
+         QStringLiteral("ESTATUS = 2"),
+         RESGUARDOS_SELECT " ORDER BY m.FOLIO",
+         RESGUARDOS_SELECT " AND m.ESTATUS = 2 ORDER BY m.FOLIO",
+         nullptr,
+         {}},
     };
     return cases;
 }

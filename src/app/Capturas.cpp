@@ -3,6 +3,7 @@
 #include "CajaEmpleados.h"
 #include "CustodyRequests.h"
 #include "GridPartidas.h"
+#include "ListScreen.h"
 #include "MDIPrincipal.h"
 #include "MessageCatalog.h"
 #include "ReglasResguardo.h"
@@ -115,6 +116,16 @@ void Capturas::start()
             });
         },
         [this] { grabCustody(); },
+        // Custody: the custody tab with the latest documents first (overdue limit dates in red), the
+        // returns tab, the overdue tab and a document's query.
+        [this] {
+            m_window.openModule(9);
+            if (ListScreen* lista = m_window.activeScreen()) lista->ordenar(1, ListScreen::Descendente);
+            QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-resguardos")); });
+        },
+        [this] { grabDialog(QStringLiteral("ID_MnuConsultar"), QStringLiteral("consulta-resguardo")); },
+        [this] { grabTab(QStringLiteral("TabRes"), 1, QStringLiteral("main-devoluciones")); },
+        [this] { grabTab(QStringLiteral("TabRes"), 2, QStringLiteral("main-vencidos")); },
     };
     QTimer::singleShot(PausaMs, this, &Capturas::next);
 }

@@ -8,9 +8,10 @@
 // configuration (cfg-general.png), users and rights (usuarios.png), the CSV import's dry run with a
 // refused row (importar-csv.png), the employee list (main-empleados.png), its editor
 // (editor-empleado.png), the image picker it opens (selector-imagen.png) and the auxiliary catalogues on
-// the packages tab (main-paquetes.png), a custody being captured with a package (resguardo.png) and the
-// returns screen with units marked in several states (devolucion.png) — then closes the window, which ends
-// the program the normal way.
+// the packages tab (main-paquetes.png), a custody being captured with a package (resguardo.png), the
+// returns screen with units marked in several states (devolucion.png), the custody list on its three tabs
+// (main-resguardos.png, main-devoluciones.png, main-vencidos.png) and a custody document's query
+// (consulta-resguardo.png) — then closes the window, which ends the program the normal way.
 //
 // It drives the program as a user would, through the main window's commands: each dialog is opened by
 // its command and, once it shows as the active modal window, pictured and cancelled. Nothing is saved

@@ -1,14 +1,6 @@
 #include "ReglasListaEmpleados.h"
 
-#include "MailUrl.h"
-
-namespace {
-
-constexpr int MsgSinCorreo = 722;
-constexpr int MsgCorreoSinArroba = 723;
-constexpr int MsgCorreoNoValido = 2700;
-
-} // namespace
+#include "CorreoEmpleado.h"
 
 QString ReglasListaEmpleados::textoOrden(const QString& campo, const QString& direccion)
 {
@@ -25,15 +17,10 @@ bool ReglasListaEmpleados::correoActivo(const Value& correo)
 
 int ReglasListaEmpleados::revisaCorreo(const QString& correo)
 {
-    const QString direccion = correo.trimmed();
-    if (direccion.isEmpty()) return MsgSinCorreo;
-    if (!direccion.contains(u'@')) return MsgCorreoSinArroba;
-    if (!MailUrl::isValidAddress(direccion)) return MsgCorreoNoValido;
-    return 0;
+    return CorreoEmpleado::revisa(correo);
 }
 
 QUrl ReglasListaEmpleados::urlCorreo(const QString& correo, const QString& asunto)
 {
-    if (revisaCorreo(correo) != 0) return {};
-    return MailUrl::build(correo.trimmed(), asunto).value_or(QUrl());
+    return CorreoEmpleado::url(correo, asunto);
 }

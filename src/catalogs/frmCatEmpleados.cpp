@@ -1,5 +1,6 @@
 #include "frmCatEmpleados.h"
 
+#include "CorreoEmpleado.h"
 #include "ImageCatalogRequest.h"
 #include "ListScreenHost.h"
 #include "ReglasListaEmpleados.h"
@@ -27,12 +28,10 @@ constexpr int TxtConteo = 6;
 constexpr int TxtProceso = 7;
 constexpr int TxtImagen = 2351;
 constexpr int TxtInactivo = 2703;
-constexpr int TxtAsuntoCorreo = 150;
 constexpr int ReporteEmpleados = 2;
 constexpr int MsgConfirmaElimina = 2662;
 constexpr int MsgNoSeElimina = 726;
 constexpr int MsgYaNoExiste = 2702;
-constexpr int MsgSinProgramaCorreo = 2703;
 
 } // namespace
 
@@ -205,20 +204,7 @@ void frmCatEmpleados::verImagen()
 
 void frmCatEmpleados::gsbEnviaCorreo()
 {
-    const QString correo = valorFila(QStringLiteral("CORREO_ELECTRONICO"));
-    const int mensaje = ReglasListaEmpleados::revisaCorreo(correo);
-    if (mensaje != 0) {
-        context().messages.showMessage(mensaje, MsgStyle::Exclamation, {correo.trimmed()});
-        return;
-    }
-    const QUrl url =
-        ReglasListaEmpleados::urlCorreo(correo, context().messages.text(TxtAsuntoCorreo, SeccionPrincipal));
-    bool abierto = false;
-    {
-        BusyCursor reloj(context().ui);
-        abierto = context().ui.openUrl(url);
-    }
-    if (!abierto) context().messages.showMessage(MsgSinProgramaCorreo, MsgStyle::Exclamation);
+    CorreoEmpleado::envia(context(), valorFila(QStringLiteral("CORREO_ELECTRONICO")));
 }
 
 QString frmCatEmpleados::valorFila(const QString& campo) const

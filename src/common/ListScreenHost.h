@@ -27,6 +27,10 @@ public:
     virtual void setCommandAvailability(const QString& id, bool enabled, bool shown,
                                         const QString& toolTip) = 0;
 
+    // Shows `text` in the status bar of the main window (an empty text clears it), as a screen that
+    // changes what it lists tells the user.
+    virtual void MuestraEstado(const QString& text) { Q_UNUSED(text); }
+
     // Shows again what the general configuration changed (the main window's colour, the command keys,
     // the grids' appearance, the date format and the refresh time) without a restart.
     virtual void ReaplicaConfiguracion() {}

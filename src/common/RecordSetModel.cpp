@@ -121,6 +121,7 @@ QString RecordSetModel::displayText(int row, int column) const
     const Value& v = m_set->valueAt(row, field);
     const ColumnSpec& spec = specOf(column);
     if (spec.display != ColumnSpec::Display::Value) return {};
+    if (spec.text) return spec.text(v);
     switch (v.kind()) {
     case Value::Kind::Null:
     case Value::Kind::Bytes:
@@ -161,10 +162,17 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
         if (spec.display != ColumnSpec::Display::Check || field < 0) return {};
         return m_set->valueAt(index.row(), field).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
-        if (spec.display != ColumnSpec::Display::ImageMark || field < 0) return {};
+        if (field < 0) return {};
+        if (spec.display == ColumnSpec::Display::FlagIcon)
+            return m_set->valueAt(index.row(), field).toBool() ? QIcon::fromTheme(spec.icon) : QVariant();
+        if (spec.display != ColumnSpec::Display::ImageMark) return {};
         if (!namesImage(m_set->valueAt(index.row(), field))) return {};
         return QIcon::fromTheme(QStringLiteral("image-x-generic"));
     case Qt::ForegroundRole:
+        if (spec.color) {
+            const QColor c = spec.color(*m_set, index.row());
+            if (c.isValid()) return c;
+        }
         if (m_alternateText.isValid() && index.row() % 2 == 1) return m_alternateText;
         return {};
     case Qt::UserRole:

@@ -10,13 +10,16 @@
 // How values show: texts as they are; whole numbers and decimals right-aligned, decimals with the
 // column's count of decimals; dates in the date format given (the locale's short format when empty);
 // booleans as a check mark (Qt::CheckStateRole), never as "-1". An image key shows a picture mark when it
-// names an image (not NULL, not -1). Qt::UserRole answers the raw value as a QVariant.
+// names an image (not NULL, not -1); a flag column shows its icon when the value is true. A column may
+// name its values (a status code as its text) and colour a row's cell (an overdue date in red). Qt::UserRole
+// answers the raw value as a QVariant.
 
 #include "RecordSet.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
+#include <functional>
 
 class RecordSetModel : public QAbstractTableModel
 {
@@ -26,15 +29,21 @@ public:
     {
         enum class Display
         {
-            Value,    // the value as text
-            Check,    // a boolean as a check mark
-            ImageMark // a picture mark when the value names an image
+            Value,     // the value as text
+            Check,     // a boolean as a check mark
+            ImageMark, // a picture mark when the value names an image
+            FlagIcon   // the column's icon when the value is true, nothing otherwise
         };
         QString field;
         QString caption;
         Display display = Display::Value;
         int decimals = -1;    // decimal columns: digits after the point; -1 for the value's own
         bool sortable = true; // a click on the heading sorts by it
+        QString icon;         // FlagIcon: the freedesktop icon name shown
+        // The text a value shows as (a status code as its name); unset: the value itself.
+        std::function<QString(const Value&)> text = {};
+        // The colour of the cell's text on row `row` of the set; unset or invalid: the grid's.
+        std::function<QColor(const RecordSet&, int row)> color = {};
     };
 
     explicit RecordSetModel(QObject* parent = nullptr);

@@ -54,6 +54,8 @@ QList<Nombrado> nombradosDe(int tipo, int parametro1)
                 {"ExistenciaAct", 5, true}};
     case 17:
         return {{"Estado", 5, false, true}};
+    case clsDatosReporte::ReporteVencidos:
+        return {{"FechaCorte", 1, true}};
     case 18:
     case 19: {
         QList<Nombrado> list = {{"Folio", 1, true},
@@ -98,6 +100,7 @@ QString clsDatosReporte::archivoDeTipo(int tipo, int parametro1)
         if (parametro1 == 2) return QStringLiteral("QZHhHerr.rpt");
         return {};
     }
+    if (tipo == ReporteVencidos) return QStringLiteral("QZHResVe.rpt");
     if (tipo < 1 || tipo > 19) return {};
     return QString::fromLatin1(archivos[tipo]);
 }
@@ -143,7 +146,7 @@ bool clsDatosReporte::sbImprimeRep(int TipoReporte, const RecordSet* rsRepSel, b
                               QStringLiteral(" ' + totext(PageNumber, 0) + ' ") + catalog.text(Module, 4, 6) +
                               QStringLiteral(" ' + totext(TotalPageCount, 0)"));
 
-    if (TipoReporte >= 1 && TipoReporte <= 19) {
+    if (esFijo(TipoReporte)) {
         reporte.AsignaNombreDatos(QStringLiteral("dao"));
         reporte.AgregaTabla(rsRepSel ? *rsRepSel : RecordSet(), QStringLiteral("dao"), 0);
         valoresFijos(TipoReporte, rsRepSel, Parametros);
@@ -179,6 +182,10 @@ void clsDatosReporte::valoresFijos(int tipo, const RecordSet* datos, const QList
     case 15:
     case 17:
         reporte.FormatoFecha(QStringLiteral("dao.FECHA"), 1);
+        break;
+    case ReporteVencidos:
+        reporte.FormatoFecha(QStringLiteral("dao.FECHA"), 1);
+        reporte.FormatoFecha(QStringLiteral("dao.FECHA_LIMITE"), 1);
         break;
     case 11:
         reporte.AsignaFormula(QStringLiteral("Estado"), reportText(p(1)));

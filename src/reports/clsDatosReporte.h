@@ -33,6 +33,12 @@ public:
                       int Impresion = 0, const QString& EMail = {}, const QString& Asunto = {},
                       const QString& Mensaje = {}, const QList<Value>& Parametros = {});
 
+    // The clearance list of overdue custody lines: a fixed report of our own, numbered below 1 so that it
+    // never shadows a catalogue report (those are numbered above 19). Its first parameter, "FechaCorte",
+    // is the date the lines were overdue on.
+    static constexpr int ReporteVencidos = -11;
+    static bool esFijo(int tipo) { return (tipo >= 1 && tipo <= 19) || tipo == ReporteVencidos; }
+
     // The file of each fixed kind ("QZHCherr.rpt" …); kind 12 takes its first parameter; empty when the
     // kind has no fixed file.
     static QString archivoDeTipo(int tipo, int parametro1 = 1);

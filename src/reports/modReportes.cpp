@@ -49,14 +49,17 @@ QString FormulaEstadoDevolucion(const MessageCatalog& catalog)
            u'\'' + t(35) + u'\'';
 }
 
+QString FechaTexto(const QDate& fecha, const QString& formatoFecha)
+{
+    return formatoFecha.trimmed().isEmpty() ? QLocale().toString(fecha, QLocale::ShortFormat)
+                                            : fecha.toString(formatoFecha).trimmed();
+}
+
 QList<Value> ParametrosRecibo(const DatosRecibo& datos, const QString& formatoFecha,
                               const MessageCatalog& catalog)
 {
-    const QString fecha = formatoFecha.trimmed().isEmpty()
-                              ? QLocale().toString(datos.fecha, QLocale::ShortFormat)
-                              : datos.fecha.toString(formatoFecha).trimmed();
     return {Value(QString::number(datos.documento)),
-            Value(fecha),
+            Value(FechaTexto(datos.fecha, formatoFecha)),
             Value(datos.empleado),
             Value(datos.referencia),
             Value(datos.correo),

@@ -39,6 +39,10 @@ struct DatosRecibo
     QString almacenista;
 };
 
+// A date as the documents show it: in the general date format `formatoFecha`, trimmed, or as the
+// system's short date when that format is empty.
+QString FechaTexto(const QDate& fecha, const QString& formatoFecha);
+
 // The parameters "1" to "8" of a receipt, in order: number, date (general date format, or the short
 // date when it is empty), employee, reference, e-mail, status formula, store keeper, the notes cut to
 // 254 characters.

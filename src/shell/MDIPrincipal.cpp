@@ -441,6 +441,14 @@ void MDIPrincipal::IniciaMDIForm()
     statusBar()->setVisible(commandState(QStringLiteral("ID_MnuEstatusBar")) == 1);
 }
 
+void MDIPrincipal::MuestraEstado(const QString& text)
+{
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
 void MDIPrincipal::gActualizaStatusBar()
 {
     const AppState& s = m_env.state;

@@ -96,6 +96,7 @@ public:
     void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) override;
     // The general configuration changed: the background, the command keys and the open screen.
     void ReaplicaConfiguracion() override;
+    void MuestraEstado(const QString& text) override;
     bool ImprimeReporte(int TipoReporte, const RecordSet* rsRepSel,
                         const QList<Value>& Parametros = {}) override;
 

@@ -161,6 +161,7 @@ void MDIPrincipal::closeActiveScreen()
         delete m_screen.data();
     }
     m_screen = nullptr;
+    MuestraEstado(QString()); // what the screen said in the status bar goes with it
 }
 
 // The list bar highlights the module whose screen is open, and nothing when none is (a module that is

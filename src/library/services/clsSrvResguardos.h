@@ -113,6 +113,17 @@ public:
     // How many custody lines still hold part of tool `idHerramienta`.
     qint64 CuentaResguardosHerramienta(qint64 idHerramienta);
 
+    // Overdue custody: the lines of standing custody documents not fully returned whose limit date is
+    // before `hoy`, by employee name, limit date, document and line: ID_DETALLERESG, DOCUMENTO, FECHA,
+    // FECHA_LIMITE, DIAS_VENCIDO (days from the limit date to `hoy`), ID_EMPLEADO, EMPLEADO,
+    // DEPARTAMENTO, CORREO_ELECTRONICO, REFERENCIA, ESTATUS, ID_HERRAMIENTA, CLAVE_HERRAMIENTA,
+    // DESCRIPCION, UNIDAD, CANTIDAD_RESGUARDO, CANTIDAD_DEVUELTA, BALANCE; restricted by `filtro` (a
+    // condition on overdueFields(); empty for all). One statement.
+    RecordSet ObtenLineasVencidas(const QDate& hoy, const QString& filtro);
+    // How many custody documents are overdue on `hoy` (standing, not fully returned, limit date before it).
+    qint64 CuentaResguardosVencidos(const QDate& hoy);
+    static const SqlFieldMap& overdueFields();
+
     // The fields a list condition may name.
     static const SqlFieldMap& listFields();
 
