@@ -39,7 +39,7 @@ public:
         Display display = Display::Value;
         int decimals = -1;    // decimal columns: digits after the point; -1 for the value's own
         bool sortable = true; // a click on the heading sorts by it
-        QString icon;         // FlagIcon: the freedesktop icon name shown
+        QString icon = {};    // FlagIcon: the freedesktop icon name shown
         // The text a value shows as (a status code as its name); unset: the value itself.
         std::function<QString(const Value&)> text = {};
         // The colour of the cell's text on row `row` of the set; unset or invalid: the grid's.

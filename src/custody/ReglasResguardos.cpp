@@ -1,5 +1,7 @@
 #include "ReglasResguardos.h"
 
+#include <QStringList>
+
 namespace ReglasResguardos {
 
 namespace {

@@ -59,9 +59,9 @@ frmConsResgPorProducto::frmConsResgPorProducto(const ScreenContext& context, Rec
     lblNoHayResguardos->setAlignment(Qt::AlignCenter);
     lblNoHayResguardos->setStyleSheet(QStringLiteral("color: palette(mid); font-style: italic;"));
 
-    using Column = RecordSetModel::ColumnSpec;
+    using Columna = RecordSetModel::ColumnSpec;
     const QDate hoy = context.state.today;
-    Column limite{QStringLiteral("FECHA_LIMITE"), t(5)};
+    Columna limite{QStringLiteral("FECHA_LIMITE"), t(5)};
     // Here the date alone says it: the rows are lines still held.
     limite.color = [hoy](const RecordSet& rs, int row) {
         const int fecha = rs.fieldIndex(u"FECHA_LIMITE");

@@ -11,6 +11,7 @@
 #include "ScreenContext.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;

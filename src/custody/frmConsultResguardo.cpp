@@ -136,24 +136,25 @@ void frmConsultResguardo::inicia()
         if (devolucion)
             txtNombreAlmacenista->setText(m_context.settings.read(SeccionAplicacion, Almacenista, QString()));
 
-        using Column = RecordSetModel::ColumnSpec;
-        Column estado{QStringLiteral("ESTATUS"), t(15, SeccionDetalle)};
-        estado.text = [&m](const Value& v) {
+        using Columna = RecordSetModel::ColumnSpec;
+        Columna estado{QStringLiteral("ESTATUS"), t(15, SeccionDetalle)};
+        estado.text = [&messages = m_context.messages](const Value& v) {
             const int numero = ReglasResguardos::textoEstadoDevolucion(v);
-            return numero == 0 ? QString() : m.text(numero, SeccionResguardo);
+            return numero == 0 ? QString() : messages.text(numero, SeccionResguardo);
         };
-        QList<Column> columnas = {
+        QList<Columna> columnas = {
             {QStringLiteral("CLAVE_HERRAMIENTA"), t(7, SeccionDetalle)},
             {QStringLiteral("DESCRIPCION"), t(8, SeccionDetalle)},
             {QStringLiteral("SERIE"), t(14, SeccionDetalle)},
             {QStringLiteral("UNIDAD"), t(9, SeccionDetalle)},
         };
         if (devolucion) {
-            columnas += {{QStringLiteral("CANTIDAD_DEVOLUCION"), t(12, SeccionDetalle)}, estado};
+            columnas.append(Columna{QStringLiteral("CANTIDAD_DEVOLUCION"), t(12, SeccionDetalle)});
+            columnas.append(estado);
         } else {
-            columnas += {{QStringLiteral("CANTIDAD_RESGUARDO"), t(16, SeccionDetalle)},
-                         {QStringLiteral("CANTIDAD_DEVUELTA"), t(12, SeccionDetalle)},
-                         {QStringLiteral("BALANCE"), t(17, SeccionDetalle)}};
+            columnas.append(Columna{QStringLiteral("CANTIDAD_RESGUARDO"), t(16, SeccionDetalle)});
+            columnas.append(Columna{QStringLiteral("CANTIDAD_DEVUELTA"), t(12, SeccionDetalle)});
+            columnas.append(Columna{QStringLiteral("BALANCE"), t(17, SeccionDetalle)});
         }
         m_modelo->setColumns(columnas);
         m_modelo->setDateFormat(m_context.state.general.FormatoFechaGen);

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;

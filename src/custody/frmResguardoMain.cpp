@@ -85,7 +85,7 @@ ListScreen::Spec frmResguardoMain::specDe(const ScreenContext& context)
     const modErrYMsg& m = context.messages;
     auto t = [&m](int number, int section = SeccionResguardo) { return m.text(number, section); };
     using Display = RecordSetModel::ColumnSpec::Display;
-    using Column = RecordSetModel::ColumnSpec;
+    using Columna = RecordSetModel::ColumnSpec;
     const QDate hoy = context.state.today;
 
     Spec s;
@@ -103,7 +103,7 @@ ListScreen::Spec frmResguardoMain::specDe(const ScreenContext& context)
     const QString empleado = QStringLiteral("EMPLEADO");
     const QString fechaLimite = QStringLiteral("FECHA_LIMITE");
 
-    Column limite{fechaLimite, t(TxtFechaLimite)};
+    Columna limite{fechaLimite, t(TxtFechaLimite)};
     limite.color = [hoy](const RecordSet& rs, int row) {
         const int estatus = rs.fieldIndex(u"ESTATUS");
         const int fecha = rs.fieldIndex(u"FECHA_LIMITE");
@@ -114,15 +114,15 @@ ListScreen::Spec frmResguardoMain::specDe(const ScreenContext& context)
                    ? Rojo
                    : QColor();
     };
-    Column notas{QStringLiteral("TIENE_OBSERVACIONES"), t(TxtNotas), Display::FlagIcon};
+    Columna notas{QStringLiteral("TIENE_OBSERVACIONES"), t(TxtNotas), Display::FlagIcon};
     notas.icon = QStringLiteral("document-edit");
     notas.sortable = false;
-    Column estatus{QStringLiteral("ESTATUS"), t(TxtEstado)};
-    estatus.text = [&m](const Value& v) {
+    Columna estatus{QStringLiteral("ESTATUS"), t(TxtEstado)};
+    estatus.text = [&messages = context.messages](const Value& v) {
         const int numero = ReglasResguardos::textoEstatus(v);
-        return numero == 0 ? QString() : m.text(numero, SeccionResguardo);
+        return numero == 0 ? QString() : messages.text(numero, SeccionResguardo);
     };
-    const QList<Column> documentos = {
+    const QList<Columna> documentos = {
         {documento, t(TxtFolio)},
         {fecha, t(TxtFecha)},
         {referencia, t(TxtReferencia)},
@@ -166,7 +166,7 @@ ListScreen::Spec frmResguardoMain::specDe(const ScreenContext& context)
     // The overdue lines: every line still held past its limit date, by employee.
     View vencidos;
     vencidos.caption = t(TxtVencidos);
-    Column limiteVencido{fechaLimite, t(TxtFechaLimite)};
+    Columna limiteVencido{fechaLimite, t(TxtFechaLimite)};
     limiteVencido.color = [](const RecordSet&, int) { return Rojo; };
     vencidos.columns = {
         {empleado, t(TxtEmpleado)},
