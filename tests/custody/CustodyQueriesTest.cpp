@@ -74,7 +74,7 @@ TEST_P(CustodyQueriesTest, QueryShowsTheDocumentOfEachTabWithItsLines)
         EXPECT_EQ(q.lbEstatus->text(), QStringLiteral("Devolución"));
         EXPECT_TRUE(q.lbEstatus->styleSheet().contains(QStringLiteral("#ff0000")));
         EXPECT_EQ(q.modelo().columnCount(), 6) << "returned quantity and the unit's state";
-        ASSERT_EQ(filas(q.modelo()).size(), 1);
+        EXPECT_EQ(filas(q.modelo()).size(), 1);
         EXPECT_TRUE(filas(q.modelo()).value(0).endsWith(QStringLiteral(" 1 Desgastado")));
         EXPECT_FALSE(q.cmdVerImagenEmp->isEnabled()) << "Ana has no picture";
         return QDialog::Accepted;

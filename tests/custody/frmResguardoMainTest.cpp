@@ -99,7 +99,9 @@ TEST_P(frmResguardoMainTest, OnlyTheOverdueOpenDocumentShowsItsLimitDateInRed)
         EXPECT_FALSE(rojo(*s, fila(rs, QStringLiteral("DOCUMENTO"), e.r2), 4)) << "no limit date";
         EXPECT_FALSE(rojo(*s, fila(rs, QStringLiteral("DOCUMENTO"), e.r1), 3)) << "only the limit date";
         EXPECT_EQ(s->etiquetaVencidos()->isVisibleTo(s.get()), !c.cuenta.isEmpty());
-        if (!c.cuenta.isEmpty()) EXPECT_EQ(s->etiquetaVencidos()->text(), c.cuenta);
+        if (!c.cuenta.isEmpty()) {
+            EXPECT_EQ(s->etiquetaVencidos()->text(), c.cuenta);
+        }
     }
 }
 
@@ -128,7 +130,7 @@ TEST_P(frmResguardoMainTest, OverdueTabListsWhatEachEmployeeStillHoldsWithDaysLa
     EXPECT_EQ(host.impresiones[0].parametros,
               (QList<Value>{Value(manana.toString(QStringLiteral("dd/MM/yyyy")))}));
 
-    f->ui.answerMessage(MsgButton::OK);
+    f->ui.answerMessage(MsgButton::Ok);
     s->aplicaFiltroNuevo({}, QStringLiteral("CLAVE_HERRAMIENTA = 'T-1' AND ID_USUARIO > 4"));
     EXPECT_EQ(s->recordSet().recordCount(), 0) << "a field the lines cannot be filtered on is refused";
     s->aplicaFiltroNuevo({}, QStringLiteral("EMPLEADO = 'Luis' AND FECHA_LIMITE < #") +
@@ -147,7 +149,7 @@ TEST_P(frmResguardoMainTest, CancellationsAskFirstAndShowTheLibraryRefusalPlainl
     EXPECT_EQ(s->recordSet().recordCount(), 3) << "no: nothing happens";
 
     alDocumento(*s, e.r1);
-    f->ui.answerMessage(MsgButton::Yes).answerMessage(MsgButton::OK, QStringLiteral("ya se devolvieron"));
+    f->ui.answerMessage(MsgButton::Yes).answerMessage(MsgButton::Ok, QStringLiteral("ya se devolvieron"));
     ejecuta(*s, frmResguardoMain::CmdCancelar);
     EXPECT_EQ(s->recordSet().recordCount(), 3) << "returns came back against it";
 
@@ -273,7 +275,7 @@ TEST_P(frmResguardoMainTest, PrintNotesAndMailActOnTheTabAndRow)
     ejecuta(*s, frmResguardoMain::CmdNotas);
     EXPECT_EQ(abiertos, QStringList{QStringLiteral("notas:Para la obra 7:1")});
 
-    f->ui.answerMessage(MsgButton::OK, QStringLiteral("arroba"));
+    f->ui.answerMessage(MsgButton::Ok, QStringLiteral("arroba"));
     ejecuta(*s, frmResguardoMain::CmdCorreo);
     alDocumento(*s, e.r1);
     ejecuta(*s, frmResguardoMain::CmdCorreo);
@@ -281,7 +283,7 @@ TEST_P(frmResguardoMainTest, PrintNotesAndMailActOnTheTabAndRow)
         QStringLiteral("UPDATE CatHerrEmpleados SET CORREO_ELECTRONICO = NULL WHERE NOMBRE = 'Ana'"));
     s->gRefreshData();
     alDocumento(*s, e.r1);
-    f->ui.answerMessage(MsgButton::OK, QStringLiteral("no tiene dirección"));
+    f->ui.answerMessage(MsgButton::Ok, QStringLiteral("no tiene dirección"));
     ejecuta(*s, frmResguardoMain::CmdCorreo);
     ASSERT_EQ(f->ui.openedUrls().size(), 1);
     EXPECT_EQ(f->ui.openedUrls()[0].toString(QUrl::FullyEncoded),
