@@ -93,7 +93,7 @@ TEST(ReportLayout, MistakesNameTheirLine)
     }
 }
 
-// Every report kind has its file among those shipped, and each shipped file parses with valid formulas.
+// Every report kind (and the clearance list of our own) has its file among those shipped, and each shipped file parses with valid formulas.
 TEST(ReportFiles, EveryKindHasAShippedFileThatParses)
 {
     QStringList expected;
@@ -104,6 +104,7 @@ TEST(ReportFiles, EveryKindHasAShippedFileThatParses)
             expected << clsDatosReporte::archivoDeTipo(tipo);
     }
     EXPECT_EQ(expected.size(), 20);
+    expected << clsDatosReporte::archivoDeTipo(clsDatosReporte::ReporteVencidos);
     EXPECT_EQ(clsDatosReporte::archivoDeTipo(12, 3), QString());
     EXPECT_EQ(clsDatosReporte::archivoDeTipo(20), QString());
     const QStringList shipped = ReportFiles::builtInNames();
