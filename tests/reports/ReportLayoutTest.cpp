@@ -93,7 +93,8 @@ TEST(ReportLayout, MistakesNameTheirLine)
     }
 }
 
-// Every report kind (and the clearance list of our own) has its file among those shipped, and each shipped file parses with valid formulas.
+// Every report kind (and the clearance list of our own) has its file among those shipped, and each
+// shipped file parses with valid formulas.
 TEST(ReportFiles, EveryKindHasAShippedFileThatParses)
 {
     QStringList expected;
