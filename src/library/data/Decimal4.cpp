@@ -1,6 +1,7 @@
 #include "Decimal4.h"
 
 #include "Decimal4Checked.h"
+#include "ServiceError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,16 +25,18 @@ Wide divideRoundedWide(Wide numerator, Wide divisor)
     return adjusted / divisor;
 }
 
-qint64 divideRounded(Wide numerator, Wide divisor)
-{
-    return qint64(divideRoundedWide(numerator, divisor));
-}
-
 std::optional<Decimal4> inRange(Wide raw)
 {
     if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
         return std::nullopt;
     return Decimal4::fromRaw(qint64(raw));
+}
+
+// The one way an arithmetic result leaves the range: a catalogued error, never a wrapped value.
+Decimal4 orOverflow(std::optional<Decimal4> result)
+{
+    if (!result) throw ServiceError(2950);
+    return *result;
 }
 
 constexpr qint64 pow10(int n)
@@ -46,9 +49,17 @@ constexpr qint64 pow10(int n)
 
 } // namespace
 
+Decimal4 Decimal4::fromInt(qint64 units)
+{
+    return orOverflow(Decimal4Checked::fromInt(units));
+}
+
 Decimal4 Decimal4::fromDouble(double value)
 {
-    return Decimal4(qint64(std::llround(value * double(Scale))));
+    const double scaled = std::round(value * double(Scale));
+    // 2^63 is exact as a double; anything at or past it (or NaN) has no 64-bit value.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0)) throw ServiceError(2950);
+    return Decimal4(qint64(scaled));
 }
 
 std::optional<Decimal4> Decimal4::parse(QStringView text)
@@ -94,7 +105,7 @@ Decimal4 Decimal4::rounded(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
     const qint64 step = pow10(4 - decimals);
-    return Decimal4(divideRounded(m_raw, step) * step);
+    return orOverflow(inRange(divideRoundedWide(m_raw, step) * step));
 }
 
 QString Decimal4::toString(int decimals) const
@@ -123,15 +134,30 @@ QString Decimal4::toPlainString() const
     return text;
 }
 
+Decimal4 Decimal4::operator-() const
+{
+    return orOverflow(Decimal4Checked::subtract(Decimal4(), *this));
+}
+
+Decimal4 Decimal4::operator+(Decimal4 o) const
+{
+    return orOverflow(Decimal4Checked::add(*this, o));
+}
+
+Decimal4 Decimal4::operator-(Decimal4 o) const
+{
+    return orOverflow(Decimal4Checked::subtract(*this, o));
+}
+
 Decimal4 Decimal4::operator*(Decimal4 o) const
 {
-    return Decimal4(divideRounded(Wide(m_raw) * o.m_raw, Scale));
+    return orOverflow(Decimal4Checked::multiply(*this, o));
 }
 
 Decimal4 Decimal4::operator/(Decimal4 o) const
 {
     if (o.m_raw == 0) throw std::domain_error("Decimal4 division by zero");
-    return Decimal4(divideRounded(Wide(m_raw) * Scale, o.m_raw));
+    return orOverflow(Decimal4Checked::divide(*this, o));
 }
 
 namespace Decimal4Checked {

@@ -41,7 +41,11 @@ qint64 parseInteger(const char* s, int len, bool* ok)
             *ok = false;
             return 0;
         }
-        v = v * 10 + (s[i] - '0');
+        // A figure past the 64-bit range (a numeric sum) is no integer here, never a wrapped one.
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, s[i] - '0', &v)) {
+            *ok = false;
+            return 0;
+        }
     }
     *ok = true;
     return negative ? -v : v;
@@ -71,8 +75,13 @@ Value readCell(const char* s, int len, ColumnType type)
         // Stored as ten-thousandths; an aggregate may come back as numeric with decimals.
         const qint64 v = parseInteger(s, len, &ok);
         if (ok) return Value(Decimal4::fromRaw(v));
-        const auto d = Decimal4::parse(QString::fromLatin1(s, len));
-        return d ? Value(Decimal4::fromRaw(d->rounded(0).raw() / Decimal4::Scale)) : Value();
+        const QByteArray text(s, len);
+        const qsizetype point = text.indexOf('.');
+        const qint64 whole = parseInteger(s, point < 0 ? len : int(point), &ok);
+        if (!ok) throw ServiceError(2956, {QString::fromLatin1(text)});
+        // Half away from zero on the first decimal, as everywhere else.
+        const bool up = point >= 0 && point + 1 < len && s[point + 1] >= '5';
+        return Value(Decimal4::fromRaw(whole + (up ? (s[0] == '-' ? -1 : 1) : 0)));
     }
     case ColumnType::Date: {
         const QDate d = isoDateFromText(s, len);

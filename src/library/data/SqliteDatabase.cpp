@@ -54,8 +54,13 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
     case ColumnType::Decimal: {
         const int storage = sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
-        if (storage == SQLITE_FLOAT)
-            return Value(Decimal4::fromRaw(qint64(std::llround(sqlite3_column_double(stmt, i)))));
+        if (storage == SQLITE_FLOAT) {
+            // Only an integer sum that left the 64-bit range is stored as a float: it has no exact value.
+            const double stored = std::round(sqlite3_column_double(stmt, i));
+            if (!(stored > -9223372036854775808.0 && stored < 9223372036854775808.0))
+                throw ServiceError(2956, {QString::number(stored / Decimal4::Scale, 'g', 17)});
+            return Value(Decimal4::fromRaw(qint64(stored)));
+        }
         return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Date: {

@@ -1,6 +1,7 @@
 #include "ImportaCatalogo.h"
 
 #include "Decimal4.h"
+#include "LimitesCifras.h"
 #include "TextFold.h"
 #include "clsSrvCatalogos.h"
 #include "clsSrvEmpleados.h"
@@ -212,6 +213,12 @@ void ImportaCatalogo::guardaRenglon(const Renglon& renglon, Resultado& resultado
         if (!textoPrecio.isEmpty()) precio = costo(textoPrecio, m_decimal);
         if (!precio) {
             rechaza(QStringLiteral("PRECIO"), ServiceError(MsgCostoNoNumero, {textoPrecio}));
+            return;
+        }
+        try {
+            LimitesCifras::revisaPrecio(*precio);
+        } catch (const ServiceError& error) {
+            rechaza(QStringLiteral("PRECIO"), error);
             return;
         }
         // A unit or classification named for the first time is created once, in the import's transaction

@@ -2,6 +2,7 @@
 
 #include "FilasRecibidas.h"
 #include "FoliosDocumento.h"
+#include "LimitesCifras.h"
 #include "MovimientosCampos.h"
 #include "SeriesElegidas.h"
 #include "ServiceError.h"
@@ -103,8 +104,10 @@ MovimientosGuardado::Guardado MovimientosGuardado::guarda(const RecordSet& maste
         if (l.herramienta <= 0) throw ServiceError(2213, {QString::number(l.partida)});
         if (l.cantidad <= Decimal4())
             throw ServiceError(2214, {QString::number(l.partida), l.cantidad.toPlainString()});
+        LimitesCifras::revisaCantidad(l.cantidad, l.partida);
         if (tipo == Entrada && l.costo.isNegative())
             throw ServiceError(2215, {QString::number(l.partida), l.costo.toPlainString()});
+        if (tipo == Entrada) LimitesCifras::revisaCosto(l.costo, l.partida);
         lineas.push_back(l);
     }
     if (lineas.empty()) throw ServiceError(2212);

@@ -1,6 +1,7 @@
 #include "ResguardosGuarda.h"
 
 #include "FilasRecibidas.h"
+#include "LimitesCifras.h"
 #include "ResguardosBaja.h"
 #include "ResguardosCampos.h"
 #include "SeriesElegidas.h"
@@ -105,6 +106,7 @@ qint64 ResguardosGuarda::resguardo(const RecordSet& master, const RecordSet& det
         if (linea.herramienta <= 0) throw ServiceError(2260, {numero});
         linea.cantidad = filas.value(fila, u"CANTIDAD").toDecimal();
         if (linea.cantidad <= Decimal4()) throw ServiceError(2261, {numero});
+        LimitesCifras::revisaCantidad(linea.cantidad, int(lineas.size()) + 1);
         lineas.push_back(linea);
     }
     if (lineas.empty()) throw ServiceError(2259);
@@ -223,6 +225,7 @@ qint64 ResguardosGuarda::devolucion(const RecordSet& master, const RecordSet& de
             const Value cantidad = marcadas.value(i, u"CANTIDAD");
             fila.cantidad = cantidad.isNull() ? Decimal4::fromInt(1) : cantidad.toDecimal();
             if (fila.cantidad <= Decimal4()) throw ServiceError(2261, {QString::number(filas.size() + 1)});
+            LimitesCifras::revisaCantidad(fila.cantidad, int(filas.size()) + 1);
             fila.unidad = marcadas.value(i, u"ID_SERIE").toInt64();
             const Value estado = marcadas.value(i, u"ESTADO_DEVOLUCION");
             if (!estado.isNull()) {

@@ -1,5 +1,6 @@
 #include "StockLedger.h"
 
+#include "LimitesCifras.h"
 #include "ServiceError.h"
 
 StockLedger::StockLedger(Database& db) : m_db(db) {}
@@ -56,11 +57,19 @@ void StockLedger::shortOfStock(qint64 toolId, Decimal4 quantity)
 void StockLedger::addToStore(qint64 toolId, Decimal4 quantity)
 {
     requirePositive(quantity);
-    if (m_db.execute(
+    // The bound keeps the column an exact integer: past it SQLite would turn the sum into a float.
+    const Decimal4 limit = Decimal4::fromInt(LimitesCifras::CantidadMaxima);
+    if (quantity <= limit &&
+        m_db.execute(
             QStringLiteral("UPDATE CatHerramientas SET EXISTENCIAS_ALMACEN = EXISTENCIAS_ALMACEN + ? "
-                           "WHERE ID_HERRAMIENTA = ?"),
-            {quantity, toolId}) != 1)
-        throw ServiceError(2205, {QString::number(toolId)});
+                           "WHERE ID_HERRAMIENTA = ? AND EXISTENCIAS_ALMACEN + EXISTENCIAS_RESGUARDO <= ?"),
+            {quantity, toolId, limit - quantity}) == 1)
+        return;
+    const Value key =
+        m_db.scalar(QStringLiteral("SELECT CLAVE_HERRAMIENTA FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                    {toolId}, ColumnType::Text);
+    if (key.isNull()) throw ServiceError(2205, {QString::number(toolId)});
+    throw ServiceError(2955, {key.toString(), QString::number(LimitesCifras::CantidadMaxima)});
 }
 
 void StockLedger::takeFromStore(qint64 toolId, Decimal4 quantity)

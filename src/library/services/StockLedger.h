@@ -47,7 +47,8 @@ public:
     // in ascending id.
     std::optional<Tool> lockTool(qint64 toolId);
 
-    // Store stock: an entry (or a cancelled exit) adds, an exit takes. Taking more than there is throws 2200.
+    // Store stock: an entry (or a cancelled exit) adds, an exit takes. Taking more than there is throws 2200;
+    // adding past LimitesCifras::CantidadMaxima for the tool (store and custody) throws 2955.
     void addToStore(qint64 toolId, Decimal4 quantity);
     void takeFromStore(qint64 toolId, Decimal4 quantity);
 

@@ -5,6 +5,57 @@
 
 namespace {
 
+__extension__ typedef __int128 Int128;
+
+// An exact sum or product of figures in ten-thousandths: it never wraps, so a stored figure that did
+// (or a sum past Decimal4's range) shows up as a difference instead of agreeing with itself.
+class Exacta
+{
+public:
+    Exacta() = default;
+    Exacta(Decimal4 d) : m_raw(d.raw()) {}
+    // a × b rounded half away from zero to ten-thousandths, as Decimal4 rounds.
+    static Exacta producto(Decimal4 a, Decimal4 b)
+    {
+        const Int128 p = Int128(a.raw()) * b.raw();
+        Exacta e;
+        e.m_raw = (p >= 0 ? p + Decimal4::Scale / 2 : p - Decimal4::Scale / 2) / Decimal4::Scale;
+        return e;
+    }
+    Exacta& operator+=(Exacta o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Exacta& operator-=(Exacta o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
+    auto operator<=>(const Exacta&) const = default;
+    bool isZero() const { return m_raw == 0; }
+    // The shortest exact text, as Decimal4::toPlainString writes it, at any size.
+    QString texto() const
+    {
+        __extension__ typedef unsigned __int128 U128;
+        U128 magnitud = m_raw < 0 ? U128(-(m_raw + 1)) + 1 : U128(m_raw);
+        QString cifras;
+        do {
+            cifras.prepend(QChar(u'0' + int(magnitud % 10)));
+            magnitud /= 10;
+        } while (magnitud != 0);
+        cifras = cifras.rightJustified(5, u'0');
+        cifras.insert(cifras.size() - 4, u'.');
+        while (cifras.endsWith(u'0'))
+            cifras.chop(1);
+        if (cifras.endsWith(u'.')) cifras.chop(1);
+        return m_raw < 0 ? u'-' + cifras : cifras;
+    }
+
+private:
+    Int128 m_raw = 0;
+};
+
 struct Herramienta
 {
     QString clave;
@@ -26,9 +77,9 @@ Column text(const char* name)
     return {QString::fromLatin1(name), ColumnType::Text, 0};
 }
 
-QString n(Decimal4 d)
+QString n(Exacta d)
 {
-    return d.toPlainString();
+    return d.texto();
 }
 
 // A return line counts while neither it nor its document is cancelled.
@@ -68,12 +119,15 @@ void VerificadorExistencias::herramientas(QStringList& diferencias)
                                            v[4].toDecimal()};
         });
 
-    std::map<qint64, Decimal4> almacen, resguardo;
+    std::map<qint64, Exacta> almacen, resguardo;
     m_db.forEach(QStringLiteral("SELECT d.ID_HERRAMIENTA, m.TIPO, SUM(d.CANTIDAD) FROM MovimientosDetalle d "
                                 "JOIN MovimientosMaster m ON m.ID_MASTERMOVIMIENTO = d.ID_MASTERMOVIMIENTO "
                                 "WHERE m.CANCELADO = 0 GROUP BY d.ID_HERRAMIENTA, m.TIPO"),
                  {}, {integer("ID"), integer("TIPO"), decimal("Q")}, [&](const Value* v) {
-                     almacen[v[0].toInt64()] += v[1].toInt64() == 1 ? v[2].toDecimal() : -v[2].toDecimal();
+                     if (v[1].toInt64() == 1)
+                         almacen[v[0].toInt64()] += v[2].toDecimal();
+                     else
+                         almacen[v[0].toInt64()] -= v[2].toDecimal();
                  });
     m_db.forEach(
         QStringLiteral("SELECT rd.ID_HERRAMIENTA, SUM(rd.CANTIDAD_RESGUARDO) FROM ResguardosDetalle rd "
@@ -98,7 +152,7 @@ void VerificadorExistencias::herramientas(QStringList& diferencias)
                  [&](const Value* v) { unidadesEnAlmacen[v[0].toInt64()] = v[1].toInt64(); });
 
     for (const auto& [id, h] : registradas) {
-        const Decimal4 a = almacen[id], r = resguardo[id];
+        const Exacta a = almacen[id], r = resguardo[id];
         if (a != h.almacen)
             diferencias << QStringLiteral("%1: almacén %2 según los documentos, %3 registrado")
                                .arg(h.clave, n(a), n(h.almacen));
@@ -106,7 +160,7 @@ void VerificadorExistencias::herramientas(QStringList& diferencias)
             diferencias << QStringLiteral("%1: resguardo %2 según los documentos, %3 registrado")
                                .arg(h.clave, n(r), n(h.resguardo));
         const qint64 enAlmacen = unidadesEnAlmacen[id];
-        if (h.serie && Decimal4::fromInt(enAlmacen) != h.almacen)
+        if (h.serie && Exacta(Decimal4::fromInt(enAlmacen)) != h.almacen)
             diferencias << QStringLiteral("%1: %2 unidades en el almacén para una existencia de %3")
                                .arg(h.clave)
                                .arg(enAlmacen)
@@ -117,7 +171,7 @@ void VerificadorExistencias::herramientas(QStringList& diferencias)
 void VerificadorExistencias::tenencias(QStringList& diferencias)
 {
     using Clave = std::pair<qint64, qint64>; // employee, tool
-    std::map<Clave, Decimal4> esperadas, registradas;
+    std::map<Clave, Exacta> esperadas, registradas;
     std::map<Clave, qint64> unidades;
     QHash<qint64, QString> empleados;
     QHash<qint64, std::pair<QString, bool>> claves; // tool -> key, tracked
@@ -165,13 +219,13 @@ void VerificadorExistencias::tenencias(QStringList& diferencias)
     for (const auto& [k, q] : unidades)
         todas[k] = true;
     for (const auto& [k, _] : todas) {
-        const Decimal4 esperada = esperadas[k], registrada = registradas[k];
+        const Exacta esperada = esperadas[k], registrada = registradas[k];
         const QString quien = empleados.value(k.first, QString::number(k.first));
         const auto [que, serie] = claves.value(k.second);
         if (esperada != registrada)
             diferencias << QStringLiteral("%1, %2: en resguardo %3 según los documentos, %4 registrado")
                                .arg(quien, que, n(esperada), n(registrada));
-        if (serie && Decimal4::fromInt(unidades[k]) != registrada)
+        if (serie && Exacta(Decimal4::fromInt(unidades[k])) != registrada)
             diferencias << QStringLiteral("%1, %2: %3 unidades en su poder para un resguardo de %4")
                                .arg(quien, que)
                                .arg(unidades[k])
@@ -184,7 +238,7 @@ void VerificadorExistencias::resguardos(QStringList& diferencias)
     struct Documento
     {
         qint64 estatus = 0;
-        Decimal4 prestado, devuelto;
+        Exacta prestado, devuelto;
     };
     std::map<qint64, Documento> documentos;
     m_db.forEach(
@@ -294,7 +348,7 @@ void VerificadorExistencias::unidades(QStringList& diferencias)
 void VerificadorExistencias::montos(QStringList& diferencias)
 {
     qint64 actual = 0;
-    Decimal4 registrado, suma;
+    Exacta registrado, suma;
     auto cierra = [&] {
         if (actual != 0 && suma != registrado)
             diferencias << QStringLiteral("Movimiento %1: monto %2 según sus partidas, %3 registrado")
@@ -314,9 +368,9 @@ void VerificadorExistencias::montos(QStringList& diferencias)
                 cierra();
                 actual = v[0].toInt64();
                 registrado = v[1].toDecimal();
-                suma = Decimal4();
+                suma = Exacta();
             }
-            const Decimal4 subtotal = v[4].toDecimal() * v[3].toDecimal();
+            const Exacta subtotal = Exacta::producto(v[4].toDecimal(), v[3].toDecimal());
             if (subtotal != v[5].toDecimal())
                 diferencias
                     << QStringLiteral(

@@ -1,6 +1,7 @@
 #include "clsSrvCatalogos.h"
 
 #include "FilasRecibidas.h"
+#include "LimitesCifras.h"
 
 #include "ServiceError.h"
 
@@ -253,6 +254,7 @@ RecordSet clsSrvCatalogos::ObtenHerramientasPaquete(qint64 idPaquete)
 void clsSrvCatalogos::GuardaHerramientaPaquete(qint64 idPaquete, qint64 idHerramienta, Decimal4 cantidad, int)
 {
     if (cantidad <= Decimal4()) throw ServiceError(2135, {cantidad.toString()}, m_textoProceso);
+    LimitesCifras::revisaCantidad(cantidad, 0);
     Transaction tx(m_db);
     if (!existe(m_db, catalogo(TipoCatalogo::Paquetes), idPaquete))
         throw ServiceError(2136, {QString::number(idPaquete)}, m_textoProceso);

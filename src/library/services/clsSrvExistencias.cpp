@@ -42,7 +42,10 @@ QString valorado(const QString& cantidad, Backend backend)
 {
     if (backend == Backend::PostgreSQL)
         return QStringLiteral("div((%1)::numeric * t.PRECIO + 5000, 10000)::bigint").arg(cantidad);
-    return QStringLiteral("(((%1) * t.PRECIO + 5000) / 10000)").arg(cantidad);
+    // Units times price, then the fraction: a stock at the limits times a price at the limits would
+    // overflow the 64-bit product of the two raw figures; these two products stay inside it.
+    return QStringLiteral("(((%1) / 10000) * t.PRECIO + (((%1) % 10000) * t.PRECIO + 5000) / 10000)")
+        .arg(cantidad);
 }
 
 const QString Total = QStringLiteral("t.EXISTENCIAS_ALMACEN + t.EXISTENCIAS_RESGUARDO");

@@ -4,6 +4,7 @@
 #include "HerramientasNombres.h"
 #include "HerramientasRegistro.h"
 #include "HerramientasSeries.h"
+#include "LimitesCifras.h"
 #include "ServiceError.h"
 #include "TextFold.h"
 
@@ -383,6 +384,7 @@ bool clsSrvHerramientas::EliminaHerramienta(qint64 idHerramienta, const QString&
 void clsSrvHerramientas::CambiaPrecio(qint64 idHerramienta, Decimal4 precio)
 {
     if (precio.isNegative()) throw ServiceError(2108, {precio.toPlainString()});
+    LimitesCifras::revisaPrecio(precio);
     Transaction tx(m_db);
     if (m_db.execute(QStringLiteral("UPDATE CatHerramientas SET PRECIO = ? WHERE ID_HERRAMIENTA = ?"),
                      {precio, idHerramienta}) == 0)

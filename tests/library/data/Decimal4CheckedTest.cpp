@@ -1,9 +1,12 @@
 // Decimal4Checked: exact inside the 64-bit range of ten-thousandths, nothing outside it.
 #include "Decimal4Checked.h"
+#include "ErrorCapture.h"
 #include "Value.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -42,6 +45,44 @@ TEST(Decimal4Checked, ExactInsideTheRangeAndNothingOutside)
     };
     for (const Case& c : cases)
         EXPECT_EQ(raw(c.result), c.expected) << c.name;
+}
+
+TEST(Decimal4Checked, EveryOperatorRefusesAResultOutsideTheRange)
+{
+    using D = Decimal4;
+    const D top = D::fromRaw(Most), bottom = D::fromRaw(Least), big = D::fromInt(1000000000);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"1e9 x 1e9", [&] { (void)(big * big); }},
+        {"sum past the top", [&] { (void)(top + D::fromRaw(1)); }},
+        {"difference past the bottom", [&] { (void)(bottom - D::fromRaw(1)); }},
+        {"negated bottom", [&] { (void)(-bottom); }},
+        {"accumulated past the top",
+         [&] {
+             D d = top;
+             d += D::fromRaw(1);
+         }},
+        {"taken below the bottom",
+         [&] {
+             D d = bottom;
+             d -= D::fromRaw(1);
+         }},
+        {"divided past the top", [&] { (void)(top / D::fromRaw(1)); }},
+        {"integer past the range", [&] { (void)D::fromInt(922337203685478); }},
+        {"double past the range", [&] { (void)D::fromDouble(1e15); }},
+        {"not a number", [&] { (void)D::fromDouble(std::nan("")); }},
+        {"rounded up past the top", [&] { (void)top.rounded(0); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorNumber(c.work), 2950) << c.name;
+    // Inside the range nothing changes.
+    EXPECT_EQ((D::fromInt(3) * D::fromRaw(5000)).raw(), 15000);
+    EXPECT_EQ((top - D::fromRaw(1) + D::fromRaw(1)).raw(), Most);
+    EXPECT_EQ(D::fromDouble(-2.5).raw(), -25000);
 }
 
 TEST(Decimal4Checked, AnIntegerBeyondTheDecimalRangeDoesNotConvert)

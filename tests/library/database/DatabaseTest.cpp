@@ -1,5 +1,6 @@
 // Values, keys, errors and catalog look-ups through both back ends.
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "PostgresDatabase.h"
 #include "RecordSet.h"
 #include "ServiceError.h"
@@ -72,6 +73,32 @@ TEST_P(DatabaseTest, BooleansAreStoredAsMinusOneAndZero)
     add({QStringLiteral("B"), false, Value(), Value(), Value(), Value()});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(ACTIVO) FROM Muestra"), {}, ColumnType::Integer),
               Value(qint64(-1)));
+}
+
+TEST_P(DatabaseTest, AFigurePastTheRangeIsAnErrorNotAWrappedValue)
+{
+    // Two amounts whose sum leaves 64 bits: SQLite stores the sum as a float, PostgreSQL's SUM gives a
+    // numeric. Either way the figure has no exact value and must not read back as some other number.
+    const Decimal4 huge = Decimal4::fromRaw(9000000000000000000);
+    add({QStringLiteral("A"), false, huge, Value(), Value(), Value()});
+    add({QStringLiteral("B"), false, huge, Value(), Value(), Value()});
+    const QString sum = backend() == Backend::SQLite
+                            ? QStringLiteral("SELECT COSTO + (SELECT COSTO FROM Muestra WHERE CLAVE = 'B') "
+                                             "FROM Muestra WHERE CLAVE = 'A'")
+                            : QStringLiteral("SELECT SUM(COSTO) FROM Muestra");
+    EXPECT_EQ(errorNumber([&] { db().scalar(sum, {}, ColumnType::Decimal); }), 2956);
+    // A numeric with decimals (an average) rounds half away from zero to whole ten-thousandths.
+    const struct
+    {
+        const char* sql;
+        qint64 raw;
+    } averages[] = {{"SELECT AVG(x) FROM (SELECT 2 AS x UNION ALL SELECT 3) t", 3},
+                    {"SELECT AVG(x) FROM (SELECT -2 AS x UNION ALL SELECT -3) t", -3},
+                    {"SELECT AVG(x) FROM (SELECT 2 AS x UNION ALL SELECT 2) t", 2}};
+    for (const auto& c : averages)
+        EXPECT_EQ(db().scalar(QString::fromLatin1(c.sql), {}, ColumnType::Decimal),
+                  Value(Decimal4::fromRaw(c.raw)))
+            << c.sql;
 }
 
 TEST_P(DatabaseTest, IdentityKeysComeFromTheDatabase)

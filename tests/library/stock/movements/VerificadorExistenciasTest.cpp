@@ -117,6 +117,14 @@ TEST_P(VerificadorExistenciasTest, NamesEveryFigureChangedBehindTheLibrarysBack)
          {Decimal4::fromInt(1), salida},
          QStringLiteral("Movimiento %1, partida 1: subtotal 10 según costo y cantidad, 1 registrado")
              .arg(salida)},
+        {"a subtotal that wrapped: 1e9 x 1e9 kept in 64 bits",
+         "UPDATE MovimientosDetalle SET CANTIDAD = ?, COSTO = ?, SUBTOTAL = ? "
+         "WHERE ID_MASTERMOVIMIENTO = ? AND PARTIDA = 1",
+         {Decimal4::fromInt(1000000000), Decimal4::fromInt(1000000000),
+          Decimal4::fromRaw(1864712049423024128), salida},
+         QStringLiteral("Movimiento %1, partida 1: subtotal 1000000000000000000 según costo y cantidad, "
+                        "186471204942302.4128 registrado")
+             .arg(salida)},
         {"a document amount",
          "UPDATE MovimientosMaster SET MONTO = ? WHERE ID_MASTERMOVIMIENTO = ?",
          {Decimal4::fromInt(1), salida},
