@@ -128,6 +128,19 @@ int SchemaMigrator::latestVersion(const QString& set)
     return all.isEmpty() ? 0 : all.last().version;
 }
 
+void SchemaMigrator::refuseForeignDatabase(Database& db)
+{
+    if (db.tableExists(QStringLiteral("VersionEsquema"))) return;
+    const QString tables =
+        db.backend() == Backend::SQLite
+            ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', 'view') "
+                             "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")
+            : QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f')");
+    if (db.scalar(tables, {}, ColumnType::Integer).toInt64() > 0)
+        throw ServiceError(2957, {db.description()});
+}
+
 void SchemaMigrator::ensureVersionTable(Database& db)
 {
     if (db.tableExists(QStringLiteral("VersionEsquema"))) return;
@@ -180,6 +193,7 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
     {
         Transaction tx(db);
         db.lockSchemaUpkeep();
+        refuseForeignDatabase(db);
         ensureVersionTable(db);
         ensureFoldFunction(db);
         recorded = recordedVersions(db, set);

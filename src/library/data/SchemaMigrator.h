@@ -7,7 +7,8 @@
 // numbered below the newest recorded. Scripts are written once for both back ends:
 // tokens ({ID}, {KEY}, {INT}, {BOOL}, {MONEY}, {DATE}, {TEXT}, {BLOB}) become each dialect's types, and a
 // line "--@sqlite" or "--@postgresql" keeps the next statement to that back end. A database whose
-// recorded version is newer than the program's is refused (message 2006) and left untouched. Workstations
+// recorded version is newer than the program's is refused (message 2006) and left untouched, and so is a
+// database of another program: one with tables but no VersionEsquema (message 2957). Workstations
 // starting together on one new database take turns under the schema upkeep lock, and each script is
 // applied once.
 
@@ -41,6 +42,7 @@ public:
     static QString typeFor(QStringView token, Backend backend);
 
 private:
+    static void refuseForeignDatabase(Database& db);
     static void ensureVersionTable(Database& db);
     static void ensureFoldFunction(Database& db);
     static QSet<int> recordedVersions(Database& db, const QString& set);

@@ -1,5 +1,6 @@
 #include "MovimientosGuardado.h"
 
+#include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "FoliosDocumento.h"
 #include "LimitesCifras.h"
@@ -77,6 +78,7 @@ MovimientosGuardado::Guardado MovimientosGuardado::guarda(const RecordSet& maste
         throw ServiceError(2211, {QString::number(concepto)});
     const QDate fecha = m.value(0, m.requiredColumn(u"FECHA")).toDate();
     if (!fecha.isValid()) throw ServiceError(2223);
+    FechasDocumento::revisa(m_db, fecha);
     const Value usuarioValor = m.value(0, u"ID_USUARIO");
     const qint64 usuario = usuarioValor.isNull() ? -1 : usuarioValor.toInt64();
     const QString referencia = m.value(0, u"REFERENCIA").toString();

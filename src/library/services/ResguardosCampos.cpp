@@ -97,24 +97,6 @@ void recalculaEstatus(Database& db, qint64 documento)
                {documento});
 }
 
-QDate fechaUltimoDocumento(Database& db)
-{
-    // Newest first along the date index, skipping the few cancelled documents.
-    const QDate resguardos =
-        db.scalar(QStringLiteral("SELECT FECHA FROM ResguardosMaster WHERE CANCELADO = 0 "
-                                 "ORDER BY FECHA DESC LIMIT 1"),
-                  {}, ColumnType::Date)
-            .toDate();
-    const QDate movimientos =
-        db.scalar(QStringLiteral("SELECT FECHA FROM MovimientosMaster WHERE CANCELADO = 0 "
-                                 "ORDER BY FECHA DESC LIMIT 1"),
-                  {}, ColumnType::Date)
-            .toDate();
-    if (!resguardos.isValid()) return movimientos;
-    if (!movimientos.isValid()) return resguardos;
-    return std::max(resguardos, movimientos);
-}
-
 QString porTexto(const QString& expression, Backend backend)
 {
     const QString folded = QStringLiteral("tc_fold(%1)").arg(expression);

@@ -49,8 +49,6 @@ qint64 siguienteFolio(Database& db, int tipo);
 // Recomputes the status of custody document `documento` (inner key) from its lines: 1 nothing returned,
 // 3 everything returned, 2 otherwise.
 void recalculaEstatus(Database& db, qint64 documento);
-// The latest date of a standing document of any kind (custody, return, movement), or an invalid date.
-QDate fechaUltimoDocumento(Database& db);
 
 // ORDER BY a folded text in code point order on both back ends.
 QString porTexto(const QString& expression, Backend backend);

@@ -1,5 +1,6 @@
 #include "ResguardosGuarda.h"
 
+#include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "LimitesCifras.h"
 #include "ResguardosBaja.h"
@@ -17,11 +18,6 @@
 using namespace ResguardosCampos;
 
 namespace {
-
-QString fechaTexto(const QDate& fecha)
-{
-    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 bool esEntera(Decimal4 cantidad)
 {
@@ -51,13 +47,11 @@ Encabezado leeEncabezado(Database& db, const RecordSet& master, bool conLimite)
         throw ServiceError(2255, {QString::number(e.empleado)});
     e.fecha = fila.value(0, u"FECHA").toDate();
     if (!e.fecha.isValid()) throw ServiceError(2256);
-    const QDate ultima = fechaUltimoDocumento(db);
-    if (ultima.isValid() && e.fecha < ultima)
-        throw ServiceError(2257, {fechaTexto(e.fecha), fechaTexto(ultima)});
+    FechasDocumento::revisa(db, e.fecha);
     if (conLimite) {
         e.limite = fila.value(0, u"FECHA_LIMITE").toDate();
         if (e.limite.isValid() && e.limite < e.fecha)
-            throw ServiceError(2258, {fechaTexto(e.limite), fechaTexto(e.fecha)});
+            throw ServiceError(2258, {FechasDocumento::texto(e.limite), FechasDocumento::texto(e.fecha)});
     }
     e.referencia = fila.value(0, u"REFERENCIA").toString().trimmed();
     if (e.referencia.size() > LargoReferencia) throw ServiceError(2271, {QString::number(LargoReferencia)});

@@ -1,5 +1,7 @@
 #include "VerificadorExistencias.h"
 
+#include "FechasDocumento.h"
+
 #include <QHash>
 #include <map>
 
@@ -98,6 +100,7 @@ QStringList VerificadorExistencias::VerificaExistencias()
     resguardos(diferencias);
     unidades(diferencias);
     montos(diferencias);
+    fechas(diferencias);
     return diferencias;
 }
 
@@ -381,4 +384,29 @@ void VerificadorExistencias::montos(QStringList& diferencias)
             suma += v[5].toDecimal();
         });
     cierra();
+}
+
+void VerificadorExistencias::fechas(QStringList& diferencias)
+{
+    const QDate hoy = FechasDocumento::hoy(m_db);
+    const struct
+    {
+        const char* documento;
+        const char* sql;
+    } tablas[] = {
+        {"Movimiento",
+         "SELECT ID_MASTERMOVIMIENTO, FECHA FROM MovimientosMaster WHERE CANCELADO = 0 AND FECHA > ? "
+         "ORDER BY ID_MASTERMOVIMIENTO"},
+        {"Resguardo", "SELECT DOCUMENTO, FECHA FROM ResguardosMaster WHERE CANCELADO = 0 AND FECHA > ? "
+                      "ORDER BY DOCUMENTO"},
+    };
+    for (const auto& t : tablas)
+        m_db.forEach(QString::fromLatin1(t.sql), {hoy},
+                     {integer("ID"), {QStringLiteral("FECHA"), ColumnType::Date, 0}}, [&](const Value* v) {
+                         diferencias << QStringLiteral("%1 %2: fechado el %3, después de hoy (%4)")
+                                            .arg(QLatin1String(t.documento))
+                                            .arg(v[0].toInt64())
+                                            .arg(FechasDocumento::texto(v[1].toDate()),
+                                                 FechasDocumento::texto(hoy));
+                     });
 }

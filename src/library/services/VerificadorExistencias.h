@@ -13,7 +13,9 @@
 //   tracked, and retired (gone) when it is not: a unit "in store" on an untracked tool is reported. A tool
 //   tracked by serial number has as many units in the store as its stock in store, and as many with each
 //   employee as that employee holds;
-// - per movement document: each SUBTOTAL = COSTO × CANTIDAD and MONTO = the sum of its subtotals.
+// - per movement document: each SUBTOTAL = COSTO × CANTIDAD and MONTO = the sum of its subtotals;
+// - no standing document is dated after today (FechasDocumento): such a date, from a crib made before the
+//   rule or a clock that was ahead, is listed so it can be corrected.
 // Cancelled documents (and the lines of cancelled returns) count for nothing. Nothing is written.
 //
 // Costs: a dozen aggregate statements, each one pass over a document table; fine after every step of a
@@ -37,6 +39,7 @@ private:
     void resguardos(QStringList& diferencias);
     void unidades(QStringList& diferencias);
     void montos(QStringList& diferencias);
+    void fechas(QStringList& diferencias);
 
     Database& m_db;
 };

@@ -1,6 +1,7 @@
 #include "clsSrvMovimientos.h"
 
 #include "Condition.h"
+#include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "MovimientosCampos.h"
 #include "MovimientosGuardado.h"
@@ -170,9 +171,11 @@ QString clsSrvMovimientos::ValidaSeries(const RecordSet& series)
 
 QDate clsSrvMovimientos::ObtenFechaMinimaMovimiento(const QDate& hoy)
 {
-    const Value ultima = m_db.scalar(
-        QStringLiteral("SELECT MAX(FECHA) FROM MovimientosMaster WHERE CANCELADO = 0"), {}, ColumnType::Date);
-    return ultima.isNull() ? hoy : ultima.toDate();
+    // The same rule as custody and returns: one series of dates for every kind of document.
+    Transaction tx(m_db, TransactionMode::Read);
+    const QDate ultima = FechasDocumento::ultima(m_db);
+    tx.commit();
+    return ultima.isValid() ? ultima : hoy;
 }
 
 qint64 clsSrvMovimientos::GuardaMovimiento(const RecordSet& master, const RecordSet& detalle,

@@ -1,6 +1,7 @@
 #include "clsSrvResguardos.h"
 
 #include "Condition.h"
+#include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "ResguardosCampos.h"
 #include "ResguardosCancela.h"
@@ -278,7 +279,7 @@ qint64 clsSrvResguardos::GuardaResguardo(const RecordSet& master, const RecordSe
 QDate clsSrvResguardos::ObtenFechaUltimoDocumento(const QDate& fechaInicio)
 {
     Transaction tx(m_db, TransactionMode::Read);
-    const QDate fecha = fechaUltimoDocumento(m_db);
+    const QDate fecha = FechasDocumento::ultima(m_db);
     tx.commit();
     return fecha.isValid() ? fecha : fechaInicio;
 }

@@ -186,7 +186,9 @@ TEST_P(DatabaseTest, TablesAndColumnsAreFoundWithoutRegardToCase)
 
 TEST_P(DatabaseTest, FoldingIsUnicodeUpperCaseOnBothBackEnds)
 {
-    migrate(); // PostgreSQL gets its tc_fold with the schema
+    // PostgreSQL gets its tc_fold with the schema, which goes only into a database with no other tables.
+    db().executeRaw(QStringLiteral("DROP TABLE Muestra"));
+    migrate();
     struct Case
     {
         const char16_t* text;

@@ -1,6 +1,7 @@
 // Migration scripts: dialect rendering, and the refusal of a newer database.
 #include "SchemaMigrator.h"
 #include "BackendTest.h"
+#include "ErrorCapture.h"
 #include "ServiceError.h"
 
 namespace {
@@ -76,6 +77,22 @@ TEST_P(SchemaMigratorTest, AScriptNumberedBelowTheNewestIsStillApplied)
     EXPECT_EQ(SchemaMigrator::upgrade(db(), set), 1);
     EXPECT_TRUE(db().columnExists(QStringLiteral("PruebaUno"), QStringLiteral("COSTO")));
     EXPECT_EQ(SchemaMigrator::upgrade(db(), set), 0);
+}
+
+TEST_P(SchemaMigratorTest, ADatabaseOfAnotherProgramIsRefusedAndLeftAlone)
+{
+    db().executeRaw(QStringLiteral("CREATE TABLE Facturas (NUMERO INTEGER)"));
+    for (const char* set : {"main", "images"}) {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(errorNumber([&] { SchemaMigrator::upgrade(db(), QString::fromLatin1(set)); }), 2957);
+    }
+    EXPECT_FALSE(db().tableExists(QStringLiteral("VersionEsquema")));
+    EXPECT_FALSE(db().tableExists(QStringLiteral("CatHerramientas")));
+    EXPECT_TRUE(db().tableExists(QStringLiteral("Facturas")));
+    // Our own image set beside the crib's tables (a server keeps both in one schema) is no stranger.
+    db().executeRaw(QStringLiteral("DROP TABLE Facturas"));
+    migrate();
+    EXPECT_EQ(errorNumber([&] { SchemaMigrator::upgrade(db(), QStringLiteral("images")); }), 0);
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(SchemaMigratorTest);

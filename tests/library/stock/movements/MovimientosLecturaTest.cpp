@@ -96,12 +96,15 @@ TEST_P(MovimientosLecturaTest, LinesAreNumberedInTheOrderReceivedWithoutTheBlank
 
 TEST_P(MovimientosLecturaTest, KardexRunsTheBalanceInDateAndDocumentOrder)
 {
-    // Saved out of date order: the kardex follows the dates, then the document numbers.
+    // Numbers out of date order (a crib from before dates were checked on saving): the kardex follows the
+    // dates, then the document numbers.
     D(*mov, Entrada, 1, QDate(2024, 3, 5)).linea(t1, "4", "10").guarda();
-    D(*mov, Entrada, 1, QDate(2024, 3, 2))
-        .linea(t1, "3", "10")
-        .linea(s1, "1", "0", {QStringLiteral("A-1")})
-        .guarda();
+    const qint64 anterior = D(*mov, Entrada, 1, QDate(2024, 3, 5))
+                                .linea(t1, "3", "10")
+                                .linea(s1, "1", "0", {QStringLiteral("A-1")})
+                                .guarda();
+    db().execute(QStringLiteral("UPDATE MovimientosMaster SET FECHA = ? WHERE ID_MASTERMOVIMIENTO = ?"),
+                 {QDate(2024, 3, 2), claveInterna(Entrada, anterior)});
     D(*mov, Salida, 5, QDate(2024, 3, 5)).linea(t1, "2").guarda();
     const qint64 cancelada = D(*mov, Salida, 5, QDate(2024, 3, 6)).linea(t1, "1").guarda();
     {
@@ -312,7 +315,8 @@ TEST_P(MovimientosLecturaTest, TheEarliestDateIsTheLatestDocumentsDate)
     const QDate hoy(2024, 3, 10);
     EXPECT_EQ(mov->ObtenFechaMinimaMovimiento(hoy), hoy);
     D(*mov, Entrada, 1, QDate(2024, 3, 5)).linea(t1, "1").guarda();
-    D(*mov, Entrada, 1, QDate(2024, 3, 2)).linea(t1, "1").guarda();
+    // Nothing may be dated before the latest document: the library refuses it whatever the screen allowed.
+    EXPECT_EQ(errorNumber([&] { D(*mov, Entrada, 1, QDate(2024, 3, 2)).linea(t1, "1").guarda(); }), 2257);
     EXPECT_EQ(mov->ObtenFechaMinimaMovimiento(hoy), QDate(2024, 3, 5));
     // A computer whose clock is behind still gets the latest date, which the editor then fixes.
     EXPECT_EQ(mov->ObtenFechaMinimaMovimiento(QDate(2024, 1, 1)), QDate(2024, 3, 5));
