@@ -2,6 +2,7 @@
 
 #include "RecordSet.h"
 #include "ServiceError.h"
+#include "TextoSeguro.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -244,6 +245,7 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<V
             types[i] = DateOid;
             break;
         case Value::Kind::Text:
+            TextoSeguro::revisaNul(*v.get<QString>(), {});
             storage[i] = v.get<QString>()->toUtf8();
             break;
         case Value::Kind::Bytes:

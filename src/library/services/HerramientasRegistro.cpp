@@ -15,14 +15,15 @@ std::optional<Value> HerramientasRegistro::value(QStringView field) const
     return m_fila.value(0, column);
 }
 
-Value HerramientasRegistro::text(QStringView field, int maxLength, bool required, bool trim) const
+Value HerramientasRegistro::text(QStringView field, int maxLength, bool required, bool trim,
+                                 TextoSeguro::Forma forma) const
 {
     const std::optional<Value> v = value(field);
     if (!v || v->isNull()) {
         if (required) throw ServiceError(2102, {field.toString()});
         return Value();
     }
-    QString s = v->toString();
+    QString s = TextoSeguro::normaliza(v->toString(), forma, field);
     if (trim) s = s.trimmed();
     if (required && s.trimmed().isEmpty()) throw ServiceError(2102, {field.toString()});
     if (characterCount(s) > maxLength)

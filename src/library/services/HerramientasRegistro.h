@@ -9,6 +9,7 @@
 
 #include "FilasRecibidas.h"
 #include "RecordSet.h"
+#include "TextoSeguro.h"
 
 #include <QString>
 #include <QStringView>
@@ -25,8 +26,10 @@ public:
     std::optional<Value> value(QStringView field) const;
 
     // A text field: NULL stays NULL. Throws 2102 (naming the field) when `required` and the text is blank
-    // or absent, 2103 when it is longer than `maxLength` characters. With `trim`, blanks around it go.
-    Value text(QStringView field, int maxLength, bool required = false, bool trim = false) const;
+    // or absent, 2103 when it is longer than `maxLength` characters. With `trim`, blanks around it go. The
+    // text is normalised as `forma` says, which refuses what that form refuses (TextoSeguro).
+    Value text(QStringView field, int maxLength, bool required = false, bool trim = false,
+               TextoSeguro::Forma forma = TextoSeguro::Forma::Texto) const;
     // A key of another table: NULL, 0 and negative values (the editors' -1) are "none" (NULL).
     Value optionalKey(QStringView field) const;
     // A boolean flag; `absent` when the field is missing, false when NULL.

@@ -44,7 +44,8 @@ QList<std::pair<QString, Value>> employeeValues(const HerramientasRegistro& r, b
 {
     QList<std::pair<QString, Value>> out;
     if (!change || r.has(u"NOMBRE"))
-        out.append({QStringLiteral("NOMBRE"), r.text(u"NOMBRE", TextLength, true, true)});
+        out.append({QStringLiteral("NOMBRE"),
+                    r.text(u"NOMBRE", TextLength, true, true, TextoSeguro::Forma::Nombre)});
     for (const char* field : TextFields) {
         const QString name = QString::fromLatin1(field);
         if (!change || r.has(name)) out.append({name, r.text(name, TextLength)});

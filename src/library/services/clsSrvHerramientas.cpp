@@ -90,10 +90,12 @@ QList<std::pair<QString, Value>> toolValues(const HerramientasRegistro& r, bool 
         if (!change || r.has(field)) out.append({QString::fromLatin1(column), v});
     };
     put("CLAVE_HERRAMIENTA", u"CLAVE_HERRAMIENTA",
-        r.text(u"CLAVE_HERRAMIENTA", 255, !change || r.has(u"CLAVE_HERRAMIENTA"), true));
-    const Value fabricante = r.text(u"CLAVE_FABRICANTE", 255);
+        r.text(u"CLAVE_HERRAMIENTA", 255, !change || r.has(u"CLAVE_HERRAMIENTA"), true,
+               TextoSeguro::Forma::Clave));
+    const Value fabricante = r.text(u"CLAVE_FABRICANTE", 255, false, false, TextoSeguro::Forma::Nombre);
     if (!change || !fabricante.isNull()) put("CLAVE_FABRICANTE", u"CLAVE_FABRICANTE", fabricante);
-    put("DESCRIPCION", u"DESCRIPCION", r.text(u"DESCRIPCION", 255, !change || r.has(u"DESCRIPCION")));
+    put("DESCRIPCION", u"DESCRIPCION",
+        r.text(u"DESCRIPCION", 255, !change || r.has(u"DESCRIPCION"), false, TextoSeguro::Forma::Nombre));
     put("ID_UNIDAD", u"ID_UNIDAD", r.optionalKey(u"ID_UNIDAD"));
     // The editor's record names the classification ID_CLASIFICACIONES, the tool's own record
     // ID_CLASIFICACION.

@@ -130,6 +130,51 @@ TEST_P(HerramientasTest, AddRefusesWhatTheCatalogueCannotHold)
               2115);
 }
 
+TEST_P(HerramientasTest, LookAlikeKeysAndHiddenCharactersAreRefused)
+{
+    addTool(QStringLiteral("H-00001"));
+    const qint64 pieza = unidad(QStringLiteral("Pieza"));
+    const auto field = [](const char* name, const QString& text) {
+        return [name, text](RecordSet& r) { set(r, QString::fromLatin1(name), text); };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(RecordSet&)> change;
+        int message;
+    };
+    const Case cases[] = {
+        {"full-width digits are the same key",
+         field("CLAVE_HERRAMIENTA", QString::fromUtf16(u"H-\uFF10\uFF10\uFF10\uFF10\uFF11")), 2100},
+        {"a zero-width space in a key", field("CLAVE_HERRAMIENTA", QString::fromUtf16(u"H-0000\u200B1")),
+         2970},
+        {"a right-to-left override in a key", field("CLAVE_HERRAMIENTA", QString::fromUtf16(u"\u202EH-1")),
+         2970},
+        {"a tab in a key", field("CLAVE_HERRAMIENTA", QStringLiteral("H\t2")), 2970},
+        {"a bidirectional isolate in a description",
+         field("DESCRIPCION", QString::fromUtf16(u"Llave \u2066x\u2069")), 2970},
+        {"a NUL in a description", field("DESCRIPCION", QString::fromUtf16(u"Llave\u0000 oculta", 13)), 2969},
+        {"a NUL in the tool details", field("ESPECIFICACIONES", QString::fromUtf16(u"a\u0000b", 3)), 2969},
+    };
+    for (const Case& c : cases) {
+        RecordSet record = toolRecord(QStringLiteral("T-NEW"), QStringLiteral("Nueva"), pieza);
+        c.change(record);
+        EXPECT_EQ(errorNumber([&] { tools->AgregaHerramienta(record); }), c.message) << c.name;
+    }
+    EXPECT_EQ(count(QStringLiteral("CatHerramientas")), 1);
+    // A key typed in a compatibility form is stored as the key it looks like; a decomposed accent in a
+    // description is stored composed.
+    RecordSet ancho = toolRecord(QString::fromUtf16(u"\uFF34-2"), QString::fromUtf16(u"Pin\u0303a"), pieza);
+    const qint64 id = tools->AgregaHerramienta(ancho);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT CLAVE_HERRAMIENTA FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                    {id}, ColumnType::Text),
+        Value(QStringLiteral("T-2")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DESCRIPCION FROM CatHerramientas WHERE ID_HERRAMIENTA = ?"),
+                          {id}, ColumnType::Text),
+              Value(QString::fromUtf16(u"Pi\u00F1a")));
+}
+
 TEST_P(HerramientasTest, FilterNamesTheListFieldsAndTheTableFieldsOfTheFilterBuilder)
 {
     const qint64 pieza = unidad(QStringLiteral("Pieza")), juego = unidad(QStringLiteral("Juego"));
