@@ -3,7 +3,9 @@
 #include "RecordSet.h"
 #include "ServiceError.h"
 #include "TextFold.h"
+#include "TextoSeguro.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <sqlite3.h>
@@ -99,6 +101,7 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     case Value::Kind::Text: {
+        TextoSeguro::revisaNul(*v.get<QString>(), {});
         const QByteArray text = v.get<QString>()->toUtf8();
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
@@ -115,6 +118,11 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password,
                                                      bool mustExist)
 {
+    // Only a path that does not exist becomes a new crib. A file of no bytes is what is left of a crib
+    // that never got its first page (or of a copy that failed): opening it would make a new, empty crib
+    // where the user expects theirs.
+    const QFileInfo file(path);
+    if (file.exists() && file.isFile() && file.size() == 0) throw ServiceError(2958, {path});
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
@@ -328,6 +336,23 @@ quint64 SqliteDatabase::changeStamp()
     const auto others =
         quint64(scalar(QStringLiteral("PRAGMA data_version"), {}, ColumnType::Integer).toInt64());
     return (others << 32) + (ownCommits() & 0xFFFFFFFFu);
+}
+
+void SqliteDatabase::exportTo(const QString& path, const QString& password)
+{
+    // ATTACH takes the file name and the key as bound values: neither is spliced into the statement.
+    execute(QStringLiteral("ATTACH DATABASE ? AS tc_export KEY ?"), {path, password});
+    try {
+        if (!password.isEmpty()) executeRaw(QStringLiteral("PRAGMA tc_export.kdf_iter = 256000"));
+        scalar(QStringLiteral("SELECT sqlcipher_export('tc_export')"), {}, ColumnType::Text);
+    } catch (...) {
+        try {
+            executeRaw(QStringLiteral("DETACH DATABASE tc_export"));
+        } catch (...) {
+        }
+        throw;
+    }
+    executeRaw(QStringLiteral("DETACH DATABASE tc_export"));
 }
 
 void SqliteDatabase::backupTo(const QString& path, const QString& password)

@@ -42,6 +42,10 @@ public:
     // Copies the open database into a new file at `path` with SQLite's online backup, keyed with `password`
     // as open() keys a file (empty: a plain file). Throws ServiceError 2005 when the copy cannot be made.
     void backupTo(const QString& path, const QString& password);
+    // Writes the whole database into the new file `path` keyed with `password` (empty: a plain file), by
+    // SQLCipher's export, which, unlike the backup above, crosses between keys and from a plain file to an
+    // encrypted one. Throws as execute.
+    void exportTo(const QString& path, const QString& password);
 
 private:
     struct Finalizer

@@ -40,6 +40,10 @@ std::unique_ptr<Database> abreArchivo(const ConnectionInfo& principal)
     info.user = principal.user;
     info.password = principal.password;
 
+    // An image file of no bytes holds no picture: it becomes the new image database (a crib of no bytes is
+    // refused instead, since it would lose the user's documents).
+    const QFileInfo archivo(ruta);
+    if (archivo.isFile() && archivo.size() == 0) QFile::remove(ruta);
     const bool existia = QFileInfo::exists(ruta);
     std::unique_ptr<Database> db;
     try {

@@ -1,8 +1,11 @@
 // The file back end's encryption: a file made with a password is unreadable without it.
+#include "CambioClaveArchivo.h"
 #include "Database.h"
 #include "ServiceError.h"
+#include "clsSrvImagenes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +73,98 @@ TEST(SqlCipher, DamagedOrForeignFileIsRefusedClearly)
     file.close();
     EXPECT_EQ(openError(fileAt(path, QString())), 2001);
     EXPECT_EQ(openError(fileAt(path, QStringLiteral("clave"))), 2001);
+}
+
+TEST(SqlCipher, AFileOfNoBytesIsRefusedNotMadeANewCrib)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vacio.tcdb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(openError(fileAt(path, QString())), 2958);
+    EXPECT_EQ(openError(fileAt(path, QStringLiteral("clave"))), 2958);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    // A path that does not exist is still where a new crib is made.
+    EXPECT_NO_THROW(Database::open(fileAt(dir.filePath(QStringLiteral("nuevo.tcdb")), QString())));
+}
+
+// A small file database with one marked row, keyed with `password`.
+void makeFile(const QString& path, const QString& password, const QString& mark)
+{
+    auto db = Database::open(fileAt(path, password));
+    db->executeRaw(QStringLiteral("CREATE TABLE Secreto (TEXTO TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO Secreto VALUES (?)"), {mark});
+}
+
+QString markOf(const QString& path, const QString& password)
+{
+    ConnectionInfo info = fileAt(path, password);
+    info.mustExist = true;
+    return Database::open(info)
+        ->scalar(QStringLiteral("SELECT TEXTO FROM Secreto"), {}, ColumnType::Text)
+        .toString();
+}
+
+TEST(SqlCipher, APlainCribAndItsPicturesGetAPasswordWithABackupFirst)
+{
+    QTemporaryDir dir;
+    const QString crib = dir.filePath(QStringLiteral("crib.tcdb"));
+    const QString pictures = clsSrvImagenes::RutaBaseImagenes(crib);
+    makeFile(crib, QString(), QStringLiteral("CRIB-EN-CLARO"));
+    makeFile(pictures, QString(), QStringLiteral("FOTOS-EN-CLARO"));
+    const QString nueva = QStringLiteral("clave nueva 1");
+
+    const QString backup =
+        CambioClaveArchivo::cambia(crib, QString(), nueva, dir.filePath(QStringLiteral("respaldos")));
+    for (const QString& path : {crib, pictures, backup, clsSrvImagenes::RutaBaseImagenes(backup)}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile raw(path);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(raw.readAll().contains("EN-CLARO"));
+        EXPECT_EQ(openError(fileAt(path, QString())), 2001);
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    }
+    EXPECT_EQ(markOf(crib, nueva), QStringLiteral("CRIB-EN-CLARO"));
+    EXPECT_EQ(markOf(pictures, nueva), QStringLiteral("FOTOS-EN-CLARO"));
+    EXPECT_EQ(markOf(backup, nueva), QStringLiteral("CRIB-EN-CLARO"));
+    EXPECT_FALSE(QFileInfo::exists(crib + QStringLiteral(".nueva-clave")));
+
+    // And again, from that password to another; the crib still opens as the program opens it.
+    EXPECT_NO_THROW(CambioClaveArchivo::cambia(crib, nueva, QStringLiteral("otra clave 2"),
+                                               dir.filePath(QStringLiteral("respaldos"))));
+    EXPECT_EQ(markOf(crib, QStringLiteral("otra clave 2")), QStringLiteral("CRIB-EN-CLARO"));
+    EXPECT_EQ(openError(fileAt(crib, nueva)), 2001);
+}
+
+TEST(SqlCipher, ARefusedPasswordChangeLeavesTheCribAsItWas)
+{
+    QTemporaryDir dir;
+    const QString crib = dir.filePath(QStringLiteral("crib.tcdb"));
+    makeFile(crib, QStringLiteral("actual-123"), QStringLiteral("MARCA"));
+    const QString backups = dir.filePath(QStringLiteral("respaldos"));
+    const struct
+    {
+        const char* name;
+        QString actual, nueva;
+        int error;
+    } cases[] = {
+        {"shorter than the minimum", QStringLiteral("actual-123"), QStringLiteral("corta"), 2960},
+        {"empty", QStringLiteral("actual-123"), QString(), 2960},
+        {"wrong current password", QStringLiteral("otra-cosa"), QStringLiteral("nueva-clave"), 2001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CambioClaveArchivo::cambia(crib, c.actual, c.nueva, backups);
+            ADD_FAILURE() << "accepted";
+        } catch (const ServiceError& e) {
+            EXPECT_EQ(e.messageNumber(), c.error);
+        }
+        EXPECT_EQ(markOf(crib, QStringLiteral("actual-123")), QStringLiteral("MARCA"));
+        EXPECT_FALSE(QFileInfo::exists(crib + QStringLiteral(".nueva-clave")));
+        EXPECT_FALSE(QFileInfo::exists(backups));
+    }
 }
 
 TEST(SqlCipher, MissingFolderIsAClearError)
