@@ -569,4 +569,6 @@ void GeneradorCrib::datosEmpresa(Database& db)
     };
     for (const auto& [clave, valor] : datos)
         config.Escribe(SeccionConfig::Empresa, QString::fromLatin1(clave), QString::fromUtf8(valor));
+    // The one crib the program leaves unencrypted, and says so.
+    config.Escribe(SeccionConfig::General, QStringLiteral("CribDemostracion"), QStringLiteral("1"));
 }

@@ -63,6 +63,7 @@ constexpr CommandDef Commands[] = {
     {"ID_MnuListBar", 30, "", true},
     {"ID_MnuEstatusBar", 31, "", true},
     {"ID_MnuDB", 50, "network-server-database", false},
+    {"ID_MnuCambiaClaveBD", 2953, "dialog-password", false},
     {"ID_MnuUsuariosInv", 51, "system-users", false},
     {"ID_MnuRefresca", 52, "view-refresh", false},
     {"ID_MnuCursoEnVideo", 60, "media-playback-start", false},
@@ -193,7 +194,7 @@ void MDIPrincipal::buildMenus()
     add(menu("ID_MnuVer"), {"ID_MnuListBar", "ID_MnuEstatusBar"});
 
     QMenu* tools = menu("ID_MnuUtilerias");
-    add(tools, {"ID_MnuDB", "ID_MnuUsuariosInv", "ID_MnuRefresca"});
+    add(tools, {"ID_MnuDB", "ID_MnuCambiaClaveBD", "ID_MnuUsuariosInv", "ID_MnuRefresca"});
     tools->addSeparator();
     tools->addActions(utilityModules);
 

@@ -64,6 +64,7 @@ public:
         std::function<void()> soloAcceso;    // a click on panel 3
         std::function<void()> infoConexion;  // another button on panel 2
         std::function<void()> cierre;        // shutdown steps after the bar states are saved
+        std::function<void()> cambiaClave;   // ID_MnuCambiaClaveBD
     };
 
     explicit MDIPrincipal(Entorno entorno, QWidget* parent = nullptr);

@@ -94,6 +94,8 @@ void MDIPrincipal::EjecutaComando(const QString& id)
             statusBar()->setVisible(commandState(QStringLiteral("ID_MnuEstatusBar")) == 1);
         } else if (upper == QLatin1String("ID_MNUDB") || upper == QLatin1String("ID_BTNCONEXION")) {
             if (m_acciones.reconecta) m_acciones.reconecta();
+        } else if (upper == QLatin1String("ID_MNUCAMBIACLAVEBD")) {
+            if (m_acciones.cambiaClave) m_acciones.cambiaClave();
         } else if (upper == QLatin1String("ID_MNUUSUARIOSINV") || upper == QLatin1String("ID_BTNUSUARIO")) {
             if (m_acciones.cambiaUsuario) m_acciones.cambiaUsuario();
         } else if (upper == QLatin1String("ID_MNUCFG")) {

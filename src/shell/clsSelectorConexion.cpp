@@ -1,5 +1,6 @@
 #include "clsSelectorConexion.h"
 
+#include "CambioClaveArchivo.h"
 #include "Ui.h"
 #include "modCfgAplicacion.h"
 #include "modErrYMsg.h"
@@ -28,6 +29,7 @@ constexpr int MsgNoExisteArchivo = 2303;
 constexpr int MsgYaExisteArchivo = 2304;
 constexpr int MsgClavesDistintas = 2305;
 constexpr int MsgFaltaServidor = 2306;
+constexpr int MsgClaveCorta = 2960;
 constexpr int DefaultPort = 5432;
 
 // Data source of a server: host, and ":port" unless it is the default port.
@@ -227,6 +229,13 @@ std::optional<ConnectionInfo> clsSelectorConexion::checkedInfo()
     if (m_newFile->isChecked()) {
         if (exists) {
             m_messages.showMessage(MsgYaExisteArchivo, 48, {info.dataSource});
+            return std::nullopt;
+        }
+        // A crib the program makes is always encrypted.
+        if (m_password->text().size() < CambioClaveArchivo::LargoMinimo) {
+            m_messages.showMessage(MsgClaveCorta, 48, {QString::number(CambioClaveArchivo::LargoMinimo)});
+            m_password->selectAll();
+            m_password->setFocus();
             return std::nullopt;
         }
         if (m_password->text() != m_confirm->text()) {

@@ -26,6 +26,8 @@ public:
     void Adopta(std::unique_ptr<Database> db);
 
     bool isOpen() const { return m_db != nullptr; }
+    // Closes the database (to re-key its file); Abre or Adopta opens one again.
+    void Cierra() { m_db.reset(); }
     // The open database; ServiceError without one.
     Database& Conexion() const;
 

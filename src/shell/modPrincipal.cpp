@@ -135,7 +135,7 @@ modPrincipal::Resultado modPrincipal::Main()
     m_main->setApplicationFolder(m_options.applicationFolder);
     m_main->setAcciones(MDIPrincipal::Acciones{[this] { Reconecta(); }, [this] { CambiaUsuario(); },
                                                [this] { SoloAcceso(); }, [this] { InfoConexion(); },
-                                               [this] { Cierre(); }});
+                                               [this] { Cierre(); }, [this] { CambiaClaveBD(); }});
     m_progress = new clsVentanaInicio(m_main);
     m_progress->DefineIdioma(m_state.languageCode);
     // 7. Settings roots: the defaults of the settings store.

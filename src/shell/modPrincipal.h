@@ -72,6 +72,9 @@ public:
     void PreparaBaseImagenes();
     void Bitacora();
     void Reconecta();
+    // "Change the database password" of a file crib: asks the new one twice, re-keys the crib and its
+    // image database (an encrypted backup first, each copy checked) and reopens them with it.
+    void CambiaClaveBD();
     void CambiaUsuario();
     void SoloAcceso();
     // The connection information window: what the connection record says, never its password.
@@ -105,6 +108,9 @@ private:
     void loadGeneralSettings(clsSrvConfiguracion& config);
     void endProcess();
     bool openFromCommandLine(ConnectionRecord& record, std::unique_ptr<Database>& db);
+    // A plain file crib (older, or made by hand) opens with a warning offering to encrypt it, and is
+    // re-keyed (a backup first) when the user agrees; `db` is then the file opened with its new password.
+    void ofreceCifrar(ConnectionRecord& record, std::unique_ptr<Database>& db);
     void EjecutaRegDLLS(const QString& folder, const QString& program, const QString& list);
     QWidget* dialogParent() const;
 

@@ -1,11 +1,13 @@
 // modPrincipal: connecting to a database (start-up and reconnect) and its upkeep.
 #include "modPrincipal.h"
 
+#include "CambioClaveArchivo.h"
 #include "MDIPrincipal.h"
 #include "SchemaUpkeep.h"
 #include "ServiceError.h"
 #include "clsSrvConfiguracion.h"
 #include "frmClaveArchivo.h"
+#include "frmClaveNueva.h"
 #include "frmIniciaAplicacion.h"
 
 #include <QDir>
@@ -18,8 +20,45 @@ namespace {
 constexpr int MainSection = 10;
 constexpr int TxtTituloSelector = 100;
 constexpr int MsgClaveIncorrecta = 2001;
+constexpr int MsgArchivoSinCifrar = 2964;
+constexpr int MsgArchivoCifrado = 2965;
+constexpr int Si = 6;
+constexpr int ChooserSection = 23;
+constexpr int MsgClaveServidor = 2966;
+constexpr int MsgSoloAdministrador = 2967;
+constexpr int MsgClaveCambiada = 2968;
+constexpr int TxtDemostracion = 2952;
+
+// The demonstration crib is the one file the program leaves plain: its generator marks it.
+bool esDemostracion(Database& db)
+{
+    if (!db.tableExists(QStringLiteral("Configuracion"))) return false;
+    clsSrvConfiguracion config(db);
+    config.Refresca();
+    return config.Lee(SeccionConfig::General, QStringLiteral("CribDemostracion")) == u"1";
+}
 
 } // namespace
+
+void modPrincipal::ofreceCifrar(ConnectionRecord& record, std::unique_ptr<Database>& db)
+{
+    ConnectionInfo& info = record.connection;
+    if (!info.isFile() || !info.password.isEmpty() || !db || esDemostracion(*db)) return;
+    if (m_messages->showMessage(MsgArchivoSinCifrar, 4, {info.dataSource}) != Si) return;
+    frmClaveNueva ask(*m_messages, info.dataSource, dialogParent());
+    if (m_ui.exec(ask) != QDialog::Accepted) return;
+    db.reset(); // re-keying needs the file closed
+    m_messages->trap(QStringLiteral("Conecta.Cifra"), [&] {
+        BusyCursor busy(m_ui);
+        const QString respaldo =
+            CambioClaveArchivo::cambia(info.dataSource, QString(), ask.password(),
+                                       QDir(m_state.folders.data).filePath(QStringLiteral("respaldos")));
+        info.password = ask.password();
+        m_messages->showMessage(MsgArchivoCifrado, 64, {respaldo});
+    });
+    // Open again, with the new password or, when re-keying failed and left the file as it was, without.
+    m_messages->trap(QStringLiteral("Conecta.Reabre"), [&] { db = m_options.opener(info); });
+}
 
 bool modPrincipal::openFromCommandLine(ConnectionRecord& record, std::unique_ptr<Database>& db)
 {
@@ -27,7 +66,16 @@ bool modPrincipal::openFromCommandLine(ConnectionRecord& record, std::unique_ptr
     info.kind = ConnectionInfo::FileDatabase;
     info.dataSource = QFileInfo(m_options.databasePath).absoluteFilePath();
     const bool existed = QFileInfo::exists(info.dataSource);
-    if (!existed) QDir().mkpath(QFileInfo(info.dataSource).absolutePath());
+    if (!existed) {
+        // A crib the program makes is encrypted: its password first, asked twice.
+        frmClaveNueva ask(*m_messages, info.dataSource, dialogParent());
+        if (m_ui.exec(ask) != QDialog::Accepted) {
+            record.cancelled = true;
+            return false;
+        }
+        info.password = ask.password();
+        QDir().mkpath(QFileInfo(info.dataSource).absolutePath());
+    }
     while (true) {
         try {
             BusyCursor busy(m_ui);
@@ -71,6 +119,8 @@ bool modPrincipal::Conecta(bool primeraVez)
         if (!record.cancelled) workDate = chooser.FechaTrabajo();
         db = chooser.takeDatabase();
     }
+    // A plain file is offered encryption before anything else reads it.
+    if (!record.cancelled && record.valid) ofreceCifrar(record, db);
     // 2. The hourglass for the rest.
     BusyCursor busy(m_ui);
     // 3, 4. Cancelled or not valid: at start-up the process ends.
@@ -99,6 +149,15 @@ bool modPrincipal::Conecta(bool primeraVez)
     if (workDate) m_state.today = *workDate;
     Database& database = m_conexion->Conexion();
     clsSrvConfiguracion config(database);
+    // The demonstration crib, the one left unencrypted, says so in the caption.
+    if (m_main) {
+        const QString marca = u' ' + m_messages->text(TxtDemostracion, ChooserSection);
+        QString titulo = m_main->windowTitle();
+        titulo.remove(marca);
+        if (record.connection.isFile() && record.connection.password.isEmpty() && esDemostracion(database))
+            titulo += marca;
+        m_main->setWindowTitle(titulo);
+    }
     // 7. The link key: the screen settings of this database live under it.
     m_messages->trap(QStringLiteral("Conecta.ClaveDeLiga"), [&] {
         m_state.linkKey = SchemaUpkeep::AseguraClaveDeLiga(config, m_options.newKey);
@@ -143,6 +202,44 @@ void modPrincipal::Reconecta()
     PreparaBaseImagenes();
     if (loggedIn) Bitacora();
     m_main->statusPanel(3)->setText(QStringLiteral("  ") + m_state.userName);
+}
+
+void modPrincipal::CambiaClaveBD()
+{
+    ConnectionInfo info = m_state.connection.connection;
+    if (!info.isFile()) {
+        m_messages->showMessage(MsgClaveServidor, 64);
+        return;
+    }
+    if (!m_state.isAdministrator) {
+        m_messages->showMessage(MsgSoloAdministrador, 48);
+        return;
+    }
+    frmClaveNueva ask(*m_messages, info.dataSource, dialogParent());
+    if (m_ui.exec(ask) != QDialog::Accepted) return;
+    m_main->closeActiveScreen();
+    // Both files closed while they are re-keyed; on failure they are as they were and open again as before.
+    m_imagenes.reset();
+    m_conexion->Cierra();
+    QString respaldo;
+    const bool cambiada = m_messages->trap(QStringLiteral("CambiaClaveBD"), [&] {
+        BusyCursor busy(m_ui);
+        respaldo =
+            CambioClaveArchivo::cambia(info.dataSource, info.password, ask.password(),
+                                       QDir(m_state.folders.data).filePath(QStringLiteral("respaldos")));
+    });
+    if (cambiada) info.password = ask.password();
+    const bool abierta = m_messages->trap(QStringLiteral("CambiaClaveBD.Reabre"), [&] {
+        BusyCursor busy(m_ui);
+        m_conexion->Adopta(m_options.opener(info));
+    });
+    if (!abierta) {
+        Reconecta(); // the user picks the database again
+        return;
+    }
+    m_state.connection.connection = info;
+    PreparaBaseImagenes();
+    if (cambiada) m_messages->showMessage(MsgClaveCambiada, 64, {respaldo});
 }
 
 void modPrincipal::CambiaUsuario()

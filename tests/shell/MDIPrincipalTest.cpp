@@ -311,6 +311,7 @@ TEST_F(MDIPrincipalTest, StatusBarShowsCompanyConnectionUserAndLog)
                          [&] { clicked << "usuario"; },
                          [&] { clicked << "acceso"; },
                          [&] { clicked << "info"; },
+                         {},
                          {}});
     window->clickStatusPanel(2, Qt::LeftButton);
     window->clickStatusPanel(2, Qt::RightButton);

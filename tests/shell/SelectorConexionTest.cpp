@@ -107,10 +107,24 @@ TEST_F(SelectorTest, ChecksTheFieldsBeforeOpening)
          [&](clsSelectorConexion& c) {
              c.newFileButton()->setChecked(true);
              c.pathEdit()->setText(path("nueva.db"));
-             c.passwordEdit()->setText(QStringLiteral("uno"));
-             c.confirmEdit()->setText(QStringLiteral("dos"));
+             c.passwordEdit()->setText(QStringLiteral("clave-uno"));
+             c.confirmEdit()->setText(QStringLiteral("clave-dos"));
          },
          "no coinciden"},
+        {"a new file without a password",
+         [&](clsSelectorConexion& c) {
+             c.newFileButton()->setChecked(true);
+             c.pathEdit()->setText(path("nueva.db"));
+         },
+         "al menos 8 caracteres"},
+        {"a new file with a password under the minimum",
+         [&](clsSelectorConexion& c) {
+             c.newFileButton()->setChecked(true);
+             c.pathEdit()->setText(path("nueva.db"));
+             c.passwordEdit()->setText(QStringLiteral("1234567"));
+             c.confirmEdit()->setText(QStringLiteral("1234567"));
+         },
+         "al menos 8 caracteres"},
         {"server without a database",
          [](clsSelectorConexion& c) {
              c.serverButton()->setChecked(true);

@@ -8,12 +8,14 @@
 #include "MDIPrincipal.h"
 #include "RightsRows.h"
 #include "SchemaMigrator.h"
+#include "ServiceError.h"
 #include "clsSrvConfiguracion.h"
 #include "clsSrvImagenes.h"
 #include "clsSrvUsuarios.h"
 #include "clsVentanaInicio.h"
 #include "frmAccesoUsuario.h"
 #include "frmClaveArchivo.h"
+#include "frmClaveNueva.h"
 #include "frmIniciaAplicacion.h"
 
 #include <QAction>
@@ -42,6 +44,10 @@ void prepareDatabase(const QString& path, const std::shared_ptr<const UsuariosCl
     config.Escribe(QStringLiteral("EMPRESA"), QStringLiteral("Nombre"), QStringLiteral("Taller Central"));
     for (const auto& [key, value] : general)
         config.Escribe(QStringLiteral("GENERAL"), key, value);
+    // A plain test crib is marked as the demonstration crib, which opens without the offer to encrypt it
+    // (and quickly: an encrypted file costs its key derivation at every opening).
+    if (password.isEmpty())
+        config.Escribe(QStringLiteral("GENERAL"), QStringLiteral("CribDemostracion"), QStringLiteral("1"));
     if (withUser)
         clsSrvUsuarios(*db, clave).AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("clave-ana"), true);
 }
@@ -61,10 +67,21 @@ ScriptedUi::ExecAnswer createFile(const QString& path, std::function<void()> che
         if (check) check();
         chooser.newFileButton()->setChecked(true);
         chooser.pathEdit()->setText(path);
-        chooser.passwordEdit()->setText(QStringLiteral("secreto"));
-        chooser.confirmEdit()->setText(QStringLiteral("secreto"));
+        chooser.passwordEdit()->setText(QStringLiteral("secreto-1"));
+        chooser.confirmEdit()->setText(QStringLiteral("secreto-1"));
         chooser.accept();
         return chooser.result();
+    };
+}
+
+// Answers the password asked for a new file crib.
+std::function<int(frmClaveNueva&)> newPassword(const QString& password)
+{
+    return [password](frmClaveNueva& ask) {
+        ask.passwordEdit()->setText(password);
+        ask.confirmEdit()->setText(password);
+        ask.accept();
+        return ask.result();
     };
 }
 
@@ -139,18 +156,19 @@ TEST_F(StartupTest, FirstStartOnANewDatabase)
 TEST_F(StartupTest, TheWizardNeedsTheNameAndTheWindowWaitsForTheSession)
 {
     auto p = rig.make(rig.dbPath(QStringLiteral("nueva.db")));
-    rig.ui.answerExecAs<frmIniciaAplicacion>([&](frmIniciaAplicacion& w) {
-        EXPECT_FALSE(p->mainWindow()->isEnabled()) << "the tool bar is dead during start-up";
-        w.forward();
-        EXPECT_FALSE(w.finishButton()->isEnabled());
-        EXPECT_FALSE(w.finish()) << "nothing is saved without a name";
-        w.nameEdit()->setText(QStringLiteral("  "));
-        EXPECT_FALSE(w.finishButton()->isEnabled());
-        w.nameEdit()->setText(QStringLiteral("Taller Sur"));
-        EXPECT_TRUE(w.finishButton()->isEnabled());
-        w.finish();
-        return w.result();
-    });
+    rig.ui.answerExecAs<frmClaveNueva>(newPassword(QStringLiteral("nueva-1234")))
+        .answerExecAs<frmIniciaAplicacion>([&](frmIniciaAplicacion& w) {
+            EXPECT_FALSE(p->mainWindow()->isEnabled()) << "the tool bar is dead during start-up";
+            w.forward();
+            EXPECT_FALSE(w.finishButton()->isEnabled());
+            EXPECT_FALSE(w.finish()) << "nothing is saved without a name";
+            w.nameEdit()->setText(QStringLiteral("  "));
+            EXPECT_FALSE(w.finishButton()->isEnabled());
+            w.nameEdit()->setText(QStringLiteral("Taller Sur"));
+            EXPECT_TRUE(w.finishButton()->isEnabled());
+            w.finish();
+            return w.result();
+        });
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_TRUE(p->mainWindow()->isEnabled());
     EXPECT_EQ(setting(*p, "EMPRESA", "Nombre"), QStringLiteral("Taller Sur"));
@@ -176,7 +194,7 @@ TEST_F(StartupTest, ASecondOpeningChangesNothing)
         EXPECT_TRUE(chooser.openFileButton()->isChecked());
         EXPECT_EQ(chooser.pathEdit()->text(), path);
         EXPECT_TRUE(chooser.passwordEdit()->text().isEmpty());
-        chooser.passwordEdit()->setText(QStringLiteral("secreto"));
+        chooser.passwordEdit()->setText(QStringLiteral("secreto-1"));
         chooser.accept();
         return chooser.result();
     });
@@ -253,7 +271,8 @@ TEST_F(StartupTest, ADatabaseOnTheCommandLineIsCreatedWhenMissing)
 {
     const QString path = rig.folders.path(QStringLiteral("otra/carpeta/nueva.db"));
     auto p = rig.make(path);
-    rig.ui.answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
+    rig.ui.answerExecAs<frmClaveNueva>(newPassword(QStringLiteral("nueva-1234")))
+        .answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(setting(*p, "EMPRESA", "Nombre"), QString()) << "a cancelled wizard saves nothing";
@@ -261,7 +280,12 @@ TEST_F(StartupTest, ADatabaseOnTheCommandLineIsCreatedWhenMissing)
     p.reset();
 
     auto again = rig.make(path);
-    rig.ui.answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
+    rig.ui
+        .answerExecAs<frmClaveArchivo>([](frmClaveArchivo& ask) {
+            ask.passwordEdit()->setText(QStringLiteral("nueva-1234"));
+            return int(QDialog::Accepted);
+        })
+        .answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
     EXPECT_EQ(again->Main(), modPrincipal::Resultado::Trabajando)
         << "the wizard shows again at the next connect";
 }
@@ -287,6 +311,115 @@ TEST_F(StartupTest, AFileWithAPasswordAsksForItUntilItOpens)
     rig.ui.answerMessage(MsgButton::Ok, path);
     p->mainWindow()->clickStatusPanel(2, Qt::RightButton);
     EXPECT_FALSE(rig.ui.messageTexts().last().contains(QStringLiteral("llave")));
+}
+
+// Whether the bytes of a file show `mark` in clear.
+bool readableInClear(const QString& path, const QByteArray& mark)
+{
+    QFile raw(path);
+    return raw.open(QIODevice::ReadOnly) && raw.readAll().contains(mark);
+}
+
+TEST_F(StartupTest, ANewFileFromTheCommandLineIsEncryptedWithAPasswordAskedTwice)
+{
+    const QString path = rig.dbPath(QStringLiteral("nueva.tcdb"));
+    auto p = rig.make(path);
+    rig.ui
+        .answerExecAs<frmClaveNueva>([](frmClaveNueva& ask) {
+            ask.passwordEdit()->setText(QStringLiteral("corta"));
+            ask.confirmEdit()->setText(QStringLiteral("corta"));
+            ask.accept(); // refused: shorter than the stated minimum
+            ask.passwordEdit()->setText(QStringLiteral("larga-1234"));
+            ask.confirmEdit()->setText(QStringLiteral("larga-9999"));
+            ask.accept(); // refused: the two differ
+            ask.confirmEdit()->setText(QStringLiteral("larga-1234"));
+            ask.accept();
+            return ask.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("al menos 8 caracteres"))
+        .answerMessage(MsgButton::Ok, QStringLiteral("no coinciden"))
+        .answerExecAs<frmIniciaAplicacion>([](frmIniciaAplicacion&) { return int(QDialog::Rejected); });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(p->state().connection.connection.password, QStringLiteral("larga-1234"));
+    p.reset();
+    ConnectionInfo plain;
+    plain.dataSource = path;
+    plain.mustExist = true;
+    EXPECT_THROW(Database::open(plain), ServiceError);
+    EXPECT_FALSE(readableInClear(path, "CatHerramientas"));
+}
+
+TEST_F(StartupTest, APlainFileOpensWithAnOfferToEncryptIt)
+{
+    const QString path = rig.dbPath(QStringLiteral("vieja.db"));
+    prepareDatabase(path, rig.clave, false);
+    {
+        ConnectionInfo info;
+        info.dataSource = path;
+        // Not the demonstration crib: an older file made without a password.
+        clsSrvConfiguracion(*Database::open(info))
+            .Escribe(QStringLiteral("GENERAL"), QStringLiteral("CribDemostracion"), QString());
+    }
+    ASSERT_TRUE(readableInClear(path, "Taller Central"));
+    auto p = rig.make(path);
+    rig.ui.answerMessage(MsgButton::Yes, QStringLiteral("no está cifrado"))
+        .answerExecAs<frmClaveNueva>([](frmClaveNueva& ask) {
+            ask.passwordEdit()->setText(QStringLiteral("nueva-clave"));
+            ask.confirmEdit()->setText(QStringLiteral("nueva-clave"));
+            ask.accept();
+            return ask.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("quedó cifrado"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(p->state().connection.connection.password, QStringLiteral("nueva-clave"));
+    EXPECT_EQ(p->state().company.Nombre, QStringLiteral("Taller Central"));
+    p.reset();
+    EXPECT_FALSE(readableInClear(path, "Taller Central"));
+}
+
+TEST_F(StartupTest, TheDatabasePasswordIsChangedForTheCribAndItsPictures)
+{
+    const QString path = rig.dbPath(QStringLiteral("cerrada.tcdb"));
+    prepareDatabase(path, rig.clave, false, {}, QStringLiteral("llave-vieja"));
+    auto p = rig.make(path);
+    rig.ui.answerExecAs<frmClaveArchivo>([](frmClaveArchivo& ask) {
+        ask.passwordEdit()->setText(QStringLiteral("llave-vieja"));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    ASSERT_NE(p->baseImagenes(), nullptr);
+    const QString pictures = clsSrvImagenes::RutaBaseImagenes(path);
+
+    rig.ui
+        .answerExecAs<frmClaveNueva>([](frmClaveNueva& ask) {
+            ask.passwordEdit()->setText(QStringLiteral("llave-nueva"));
+            ask.confirmEdit()->setText(QStringLiteral("llave-nueva"));
+            ask.accept();
+            return ask.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("quedó cambiada"));
+    p->mainWindow()->command(QStringLiteral("ID_MnuCambiaClaveBD"))->trigger();
+    EXPECT_EQ(p->state().connection.connection.password, QStringLiteral("llave-nueva"));
+    // The session goes on, on the re-keyed files.
+    EXPECT_EQ(p->conexion().Conexion().scalar(QStringLiteral("SELECT count(*) FROM CatHerramientas"), {},
+                                              ColumnType::Integer),
+              Value(qint64(0)));
+    ASSERT_NE(p->baseImagenes(), nullptr);
+    p.reset();
+    for (const QString& file : {path, pictures}) {
+        SCOPED_TRACE(file.toStdString());
+        ConnectionInfo info;
+        info.dataSource = file;
+        info.mustExist = true;
+        info.password = QStringLiteral("llave-vieja");
+        EXPECT_THROW(Database::open(info), ServiceError);
+        info.password = QStringLiteral("llave-nueva");
+        EXPECT_NO_THROW(Database::open(info));
+    }
+    EXPECT_EQ(QDir(QDir(rig.folders.folders().data).filePath(QStringLiteral("respaldos")))
+                  .entryList(QDir::Files)
+                  .size(),
+              2);
 }
 
 TEST_F(StartupTest, AnImageDatabaseThatDoesNotOpenIsReportedAndLeftAlone)
