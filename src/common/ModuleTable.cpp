@@ -23,6 +23,7 @@ constexpr ModuleDef Modules[] = {
     {21, "ID_MnuRespaldo",    nullptr,          nullptr,              nullptr,         nullptr,     2851, "document-save",          nullptr,                    0, 0,  false, true,  "frmRespaldo"},
     {22, "ID_MnuImportarCsv", nullptr,          nullptr,              nullptr,         nullptr,     2852, "document-import",        nullptr,                    0, 0,  false, true,  "frmImportaCsv"},
     {23, "ID_MnuExportarCsv", nullptr,          nullptr,              nullptr,         nullptr,     2853, "document-export",        nullptr,                    0, 0,  false, true,  "frmExportaCsv"},
+    {24, "ID_MnuMiClave",     nullptr,          nullptr,              nullptr,         nullptr,     2854, "dialog-password",        nullptr,                    0, 0,  false, true,  "frmUsuarioEditor"},
 };
 // clang-format on
 

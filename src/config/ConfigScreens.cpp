@@ -5,6 +5,7 @@
 #include "frmExportaCsv.h"
 #include "frmImportaCsv.h"
 #include "frmRespaldo.h"
+#include "frmUsuarioEditor.h"
 #include "frmUsuarios.h"
 
 void registerConfigScreens(ScreenRegistry& screens)
@@ -14,4 +15,5 @@ void registerConfigScreens(ScreenRegistry& screens)
     screens.addModalScreen(21, &frmRespaldo::abre);
     screens.addModalScreen(22, &frmImportaCsv::abre);
     screens.addModalScreen(23, &frmExportaCsv::abre);
+    screens.addModalScreen(24, &frmUsuarioEditor::abrePropia);
 }

@@ -1,5 +1,6 @@
 #include "frmUsuarioEditor.h"
 
+#include "AppState.h"
 #include "ReglasUsuarios.h"
 #include "ServiceError.h"
 #include "clsAccesoUsuario.h"
@@ -21,6 +22,7 @@ constexpr int SeccionHerramientas = 1;
 constexpr int SeccionConfig = 7;
 constexpr int MsgFaltanDatos = 508;
 constexpr int MsgClaveActual = 2857;
+constexpr int MsgSinUsuarios = 2879;
 
 QLineEdit* campoClave(QWidget* parent)
 {
@@ -31,6 +33,21 @@ QLineEdit* campoClave(QWidget* parent)
 }
 
 } // namespace
+
+void frmUsuarioEditor::abrePropia(const ScreenContext& context, QWidget* parent)
+{
+    // Without users everyone works as the administrator, who has no password of his own.
+    if (context.state.userId <= 0) {
+        context.messages.showMessage(MsgSinUsuarios, 64);
+        return;
+    }
+    frmUsuarioEditor editor(context, UsuariosClave::predeterminada(), parent);
+    editor.gTipo = CambiaClave;
+    editor.gIdActual = context.state.userId;
+    editor.gPropia = true;
+    editor.gReFormLoad();
+    context.ui.exec(editor);
+}
 
 frmUsuarioEditor::frmUsuarioEditor(const ScreenContext& context, std::shared_ptr<const UsuariosClave> clave,
                                    QWidget* parent)

@@ -44,6 +44,10 @@ public:
 
     void gReFormLoad();
 
+    // "Change my password", open to every user: the editor on the signed-in user's own password (the
+    // current one asked first). Without users there is no password to change, and a message says so.
+    static void abrePropia(const ScreenContext& context, QWidget* parent);
+
     QLineEdit* txtNombre;
     QLineEdit* txtClaveActual;
     QLineEdit* txtClave;

@@ -90,7 +90,7 @@ TEST(ModuleTable, NumbersCommandsAndListBarKeysAreUnique)
         }
         EXPECT_EQ(ModuleTable::find(m.number), &m);
     }
-    EXPECT_EQ(numbers, (QSet<int>{1, 2, 3, 5, 8, 9, 11, 13, 15, 16, 20, 21, 22, 23}));
+    EXPECT_EQ(numbers, (QSet<int>{1, 2, 3, 5, 8, 9, 11, 13, 15, 16, 20, 21, 22, 23, 24}));
     EXPECT_EQ(ModuleTable::find(4), nullptr);
     EXPECT_EQ(ModuleTable::findByCommand(QStringLiteral("ID_MnuAgregar")), nullptr);
 }

@@ -21,6 +21,10 @@ TEST(ConfigModulos, EveryScreenIsAnAdministratorsModalModule)
     }
     for (const int module : {1, 2, 3, 8, 9, 13, 15, 16})
         EXPECT_FALSE(ModuleTable::needsAdministrator(module)) << module;
+    // Every user changes his own password.
+    EXPECT_TRUE(screens.hasModalScreen(24));
+    EXPECT_FALSE(ModuleTable::needsAdministrator(24));
+    EXPECT_EQ(ModuleTable::find(24)->rightGroup, 0);
 }
 
 } // namespace

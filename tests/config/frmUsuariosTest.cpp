@@ -177,6 +177,35 @@ TEST_P(frmUsuariosTest, RefusalsKeepUsersAndTheAdministrator)
         clsAccesoUsuario(db(), clave).ValidaUsuario(QStringLiteral("Ana"), QStringLiteral("sierra2025")));
 }
 
+// "Change my password" is open to a user without the administrator flag, on his own password only.
+TEST_P(frmUsuariosTest, AStoreKeeperChangesHisOwnPasswordFromTheMenu)
+{
+    // Without users nobody has a password to change.
+    f.state.userId = -1;
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("No hay usuarios"));
+    frmUsuarioEditor::abrePropia(context(), nullptr);
+
+    clsSrvUsuarios usuarios(db(), clave);
+    usuarios.AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("martillo42"), true);
+    const qint64 beto = usuarios.AgregaUsuario(QStringLiteral("Beto"), QStringLiteral("llave2024"), false);
+    f.state.userId = qint32(beto);
+    f.state.isAdministrator = false;
+    f.ui.answerExecAs<frmUsuarioEditor>([](frmUsuarioEditor& e) {
+        EXPECT_TRUE(e.txtClaveActual->isVisibleTo(&e)) << "his current password is asked first";
+        EXPECT_FALSE(e.txtNombre->isVisibleTo(&e));
+        e.txtClaveActual->setText(QStringLiteral("llave2024"));
+        e.txtClave->setText(QStringLiteral("pinzas2026"));
+        e.txtClaveRepetida->setText(QStringLiteral("pinzas2026"));
+        e.cmdAceptar->click();
+        return e.result();
+    });
+    frmUsuarioEditor::abrePropia(context(), nullptr);
+    clsAccesoUsuario acceso(db(), clave);
+    EXPECT_TRUE(acceso.ValidaUsuario(QStringLiteral("Beto"), QStringLiteral("pinzas2026")));
+    EXPECT_FALSE(acceso.ValidaUsuario(QStringLiteral("Beto"), QStringLiteral("llave2024")));
+    EXPECT_TRUE(acceso.ValidaUsuario(QStringLiteral("Ana"), QStringLiteral("martillo42"))) << "no one else's";
+}
+
 TEST_P(frmUsuariosTest, AGroupWithUsersIsNotDeleted)
 {
     clsSrvUsuarios srv(db(), clave);
