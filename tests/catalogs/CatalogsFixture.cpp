@@ -28,14 +28,15 @@ RecordingDialogs::RecordingDialogs()
     });
 }
 
-CatalogsFixture::CatalogsFixture()
+void CatalogsFixture::SetUp()
 {
-    SchemaMigrator::upgrade(*f.db, QStringLiteral("main"));
+    BackendTest::SetUp();
+    migrate();
 }
 
 ScreenContext CatalogsFixture::context()
 {
-    return ScreenContext{f.state,          *f.db,  *f.settings, *f.messages, f.ui, *f.permisos,
+    return ScreenContext{f.state,          db(),   *f.settings, *f.messages, f.ui, *f.permisos,
                          dialogs.registry, f.host, baseImagenes};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// CatalogsFixture: a migrated SQLite crib in a temporary folder under the list screen fixture, a screen
+// CatalogsFixture: a migrated crib on each back end under the list screen fixture, a screen
 // registry whose dialogs record what the catalogue screens open and answer as the test says, and helpers
 // to add tools.
 
+#include "BackendTest.h"
 #include "ListScreenFixture.h"
 #include "RecordSet.h"
 
@@ -31,10 +32,10 @@ public:
     QByteArray bytesElegidos; // the picture handed back with imagenElegida
 };
 
-class CatalogsFixture : public ::testing::Test
+class CatalogsFixture : public BackendTest
 {
 protected:
-    CatalogsFixture();
+    void SetUp() override;
 
     ScreenContext context();
     // A tool with unit "Pieza"; returns its id.
@@ -48,5 +49,4 @@ protected:
     ListScreenFixture f;
     RecordingDialogs dialogs;
     Database* baseImagenes = nullptr; // the screens' image database; none unless a test opens one
-    Database& db() { return *f.db; }
 };

@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(EditorHerramientaTest, MissingDataIsCheckedInOrderBeforeAnythingIsAsked)
+TEST_P(EditorHerramientaTest, MissingDataIsCheckedInOrderBeforeAnythingIsAsked)
 {
     using Foco = EditorHerramienta::Foco;
     struct Case
@@ -78,7 +78,7 @@ TEST_F(EditorHerramientaTest, MissingDataIsCheckedInOrderBeforeAnythingIsAsked)
               0);
 }
 
-TEST_F(EditorHerramientaTest, AddRefusesAKeyInUseWhateverItsCaseAndKeepsTheNewId)
+TEST_P(EditorHerramientaTest, AddRefusesAKeyInUseWhateverItsCaseAndKeepsTheNewId)
 {
     herramienta(QStringLiteral("O'BRIEN-1"), QStringLiteral("Llave"));
     EditorHerramienta e(db(), 0);
@@ -92,7 +92,7 @@ TEST_F(EditorHerramientaTest, AddRefusesAKeyInUseWhateverItsCaseAndKeepsTheNewId
     EXPECT_EQ(guardada(e.idActivo()).value(u"CLAVE_HERRAMIENTA").toString(), QStringLiteral("P-1"));
 }
 
-TEST_F(EditorHerramientaTest, ModifyChecksTheKeyOnlyWhenItChangedBeyondLetterCase)
+TEST_P(EditorHerramientaTest, ModifyChecksTheKeyOnlyWhenItChangedBeyondLetterCase)
 {
     const qint64 id = herramienta(QStringLiteral("abc"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("XYZ"), QStringLiteral("Otra"));
@@ -112,7 +112,7 @@ TEST_F(EditorHerramientaTest, ModifyChecksTheKeyOnlyWhenItChangedBeyondLetterCas
     EXPECT_EQ(rs.value(u"DESCRIPCION").toString(), QStringLiteral("Arco de sierra"));
 }
 
-TEST_F(EditorHerramientaTest, SerialRowsAreCheckedBlankFirstThenByTheService)
+TEST_P(EditorHerramientaTest, SerialRowsAreCheckedBlankFirstThenByTheService)
 {
     const qint64 sinExistencias = herramienta(QStringLiteral("S-0"), QStringLiteral("Sin piezas"), true);
     EditorHerramienta vacio(db(), 1);
@@ -158,7 +158,7 @@ TEST_F(EditorHerramientaTest, SerialRowsAreCheckedBlankFirstThenByTheService)
               2);
 }
 
-TEST_F(EditorHerramientaTest, TrackingCannotChangeWhileUnitsAreInCustody)
+TEST_P(EditorHerramientaTest, TrackingCannotChangeWhileUnitsAreInCustody)
 {
     const qint64 id = herramienta(QStringLiteral("R-1"), QStringLiteral("Prestada"));
     enResguardo(id);
@@ -170,7 +170,7 @@ TEST_F(EditorHerramientaTest, TrackingCannotChangeWhileUnitsAreInCustody)
     EXPECT_FALSE(captura);
 }
 
-TEST_F(EditorHerramientaTest, RecordFlagsTellTrackingSwitchedOnOrOff)
+TEST_P(EditorHerramientaTest, RecordFlagsTellTrackingSwitchedOnOrOff)
 {
     struct Case
     {
@@ -194,5 +194,7 @@ TEST_F(EditorHerramientaTest, RecordFlagsTellTrackingSwitchedOnOrOff)
         EXPECT_EQ(r.value(u"ID_IMAGEN").toInt64(), -1);
     }
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(EditorHerramientaTest);
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(frmAltaCatalogoTest, AUnitTypedInTheListIsRegisteredWithTheAddKeyAndChosen)
+TEST_P(frmAltaCatalogoTest, AUnitTypedInTheListIsRegisteredWithTheAddKeyAndChosen)
 {
     auto d = editor();
     d->cboUnidad->setEditText(QStringLiteral("Ñandú"));
@@ -72,7 +72,7 @@ TEST_F(frmAltaCatalogoTest, AUnitTypedInTheListIsRegisteredWithTheAddKeyAndChose
         id);
 }
 
-TEST_F(frmAltaCatalogoTest, CancelledOrRefusedRegistrationLeavesTheEditorAsItWas)
+TEST_P(frmAltaCatalogoTest, CancelledOrRefusedRegistrationLeavesTheEditorAsItWas)
 {
     const qint64 unidades = cuenta("CatUnidades");
     const qint64 clasificaciones = cuenta("CatClasificaciones");
@@ -100,7 +100,7 @@ TEST_F(frmAltaCatalogoTest, CancelledOrRefusedRegistrationLeavesTheEditorAsItWas
     EXPECT_EQ(cuenta("CatClasificaciones"), clasificaciones);
 }
 
-TEST_F(frmAltaCatalogoTest, ADescriptionInUseWhateverItsCaseIsRefusedWith547)
+TEST_P(frmAltaCatalogoTest, ADescriptionInUseWhateverItsCaseIsRefusedWith547)
 {
     auto d = editor();
     f.ui.answerExecAs<frmAltaCatalogo>([](frmAltaCatalogo& a) {
@@ -124,7 +124,7 @@ TEST_F(frmAltaCatalogoTest, ADescriptionInUseWhateverItsCaseIsRefusedWith547)
     EXPECT_EQ(d->cboUnidad->currentText(), d->cboUnidad->itemText(0)) << "the choice before stays";
 }
 
-TEST_F(frmAltaCatalogoTest, LeavingAListWithTextThatIsNoEntryTellsTheAddKey)
+TEST_P(frmAltaCatalogoTest, LeavingAListWithTextThatIsNoEntryTellsTheAddKey)
 {
     f.state.appearance.LastKeyInsert = 45; // Insert instead of F2
     auto d = editor();
@@ -146,7 +146,7 @@ TEST_F(frmAltaCatalogoTest, LeavingAListWithTextThatIsNoEntryTellsTheAddKey)
     EXPECT_EQ(f.ui.messageTexts().size(), 2);
 }
 
-TEST_F(frmAltaCatalogoTest, ChangeAsksAboutTheDescriptionOnlyWhenItChangedBeyondLetterCase)
+TEST_P(frmAltaCatalogoTest, ChangeAsksAboutTheDescriptionOnlyWhenItChangedBeyondLetterCase)
 {
     const qint64 caja = unidad(QStringLiteral("Caja"));
     ASSERT_GT(caja, 0);
@@ -182,7 +182,7 @@ TEST_F(frmAltaCatalogoTest, ChangeAsksAboutTheDescriptionOnlyWhenItChangedBeyond
     EXPECT_EQ(rs.value(u"DESCRIPCION").toString(), QStringLiteral("Cajón"));
 }
 
-TEST_F(frmAltaCatalogoTest, WithoutTheAddRightTheNoticeCoversTheDialogAndNothingIsSaved)
+TEST_P(frmAltaCatalogoTest, WithoutTheAddRightTheNoticeCoversTheDialogAndNothingIsSaved)
 {
     // A user whose rights deny adding tools (module 1) and catalogue entries (module 3).
     f.state.isAdministrator = false;
@@ -216,5 +216,7 @@ TEST_F(frmAltaCatalogoTest, WithoutTheAddRightTheNoticeCoversTheDialogAndNothing
     EXPECT_EQ(cuenta("CatHerramientas"), 0);
     EXPECT_EQ(f.ui.beeps(), 2);
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmAltaCatalogoTest);
 
 } // namespace

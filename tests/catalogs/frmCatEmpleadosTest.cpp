@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(frmCatEmpleadosTest, ShowsTheEmployeesWithTitleCountAndNameAsTieBreak)
+TEST_P(frmCatEmpleadosTest, ShowsTheEmployeesWithTitleCountAndNameAsTieBreak)
 {
     empleado(QStringLiteral("Rosa"), QStringLiteral("Taller"));
     empleado(QStringLiteral("Ana"), QStringLiteral("Taller"));
@@ -87,7 +87,7 @@ TEST_F(frmCatEmpleadosTest, ShowsTheEmployeesWithTitleCountAndNameAsTieBreak)
     EXPECT_EQ(s->recordSet().sort(), QStringLiteral("NOMBRE ASC"));
 }
 
-TEST_F(frmCatEmpleadosTest, ImageAndMailCommandsFollowTheCurrentRow)
+TEST_P(frmCatEmpleadosTest, ImageAndMailCommandsFollowTheCurrentRow)
 {
     empleado(QStringLiteral("Con foto"), {}, {}, 12);
     empleado(QStringLiteral("Con correo"), {}, QStringLiteral("ana@taller.mx"));
@@ -110,7 +110,7 @@ TEST_F(frmCatEmpleadosTest, ImageAndMailCommandsFollowTheCurrentRow)
     EXPECT_EQ(dialogs.llamadas[0], (RecordingDialogs::Llamada{QStringLiteral("imagen"), 12, 0}));
 }
 
-TEST_F(frmCatEmpleadosTest, MailIsCheckedThenStartedWithTheAddressAndSubject)
+TEST_P(frmCatEmpleadosTest, MailIsCheckedThenStartedWithTheAddressAndSubject)
 {
     struct Case
     {
@@ -147,7 +147,7 @@ TEST_F(frmCatEmpleadosTest, MailIsCheckedThenStartedWithTheAddressAndSubject)
     ejecuta(*s, frmCatEmpleados::CmdCorreo);
 }
 
-TEST_F(frmCatEmpleadosTest, DeleteAsksIsRefusedForCustodyAndAnswersARowDeletedElsewhere)
+TEST_P(frmCatEmpleadosTest, DeleteAsksIsRefusedForCustodyAndAnswersARowDeletedElsewhere)
 {
     const qint64 conResguardo = empleado(QStringLiteral("Con resguardo"));
     const qint64 ajeno = empleado(QStringLiteral("Ajeno"));
@@ -183,7 +183,7 @@ TEST_F(frmCatEmpleadosTest, DeleteAsksIsRefusedForCustodyAndAnswersARowDeletedEl
     EXPECT_EQ(s->recordSet().recordCount(), 1);
 }
 
-TEST_F(frmCatEmpleadosTest, EditorRefusesInThePartsOrderAndAModifyOfOnlyTheCaseAsksNothing)
+TEST_P(frmCatEmpleadosTest, EditorRefusesInThePartsOrderAndAModifyOfOnlyTheCaseAsksNothing)
 {
     empleado(QStringLiteral("Ana López"));
     const qint64 beto = empleado(QStringLiteral("Beto"));
@@ -213,7 +213,7 @@ TEST_F(frmCatEmpleadosTest, EditorRefusesInThePartsOrderAndAModifyOfOnlyTheCaseA
     EXPECT_EQ(guardados(), (QStringList{"Ana López", "BETO", "Carla"}));
 }
 
-TEST_F(frmCatEmpleadosTest, OtherKeepsTheFlaggedFieldsAndDropsThePicture)
+TEST_P(frmCatEmpleadosTest, OtherKeepsTheFlaggedFieldsAndDropsThePicture)
 {
     dialogs.imagenElegida = 7;
     frmMovEmpleados d(context());
@@ -246,7 +246,7 @@ TEST_F(frmCatEmpleadosTest, OtherKeepsTheFlaggedFieldsAndDropsThePicture)
     EXPECT_EQ(guardado.idImagen, 7);
 }
 
-TEST_F(frmCatEmpleadosTest, QueryPagesThroughTheListAndModifyOfADeletedEmployeeRefreshes)
+TEST_P(frmCatEmpleadosTest, QueryPagesThroughTheListAndModifyOfADeletedEmployeeRefreshes)
 {
     empleado(QStringLiteral("Ana"), QStringLiteral("Taller"));
     empleado(QStringLiteral("Beto"), QStringLiteral("Almacén"));
@@ -276,7 +276,7 @@ TEST_F(frmCatEmpleadosTest, QueryPagesThroughTheListAndModifyOfADeletedEmployeeR
     EXPECT_EQ(nombres(s->recordSet()), (QStringList{"Ana", "Beto"}));
 }
 
-TEST_F(frmCatEmpleadosTest, AnEmployeeWhoLeftIsMarkedAndKeptButNotWhileHoldingTools)
+TEST_P(frmCatEmpleadosTest, AnEmployeeWhoLeftIsMarkedAndKeptButNotWhileHoldingTools)
 {
     const qint64 ana = empleado(QStringLiteral("Ana"));
     const qint64 beto = empleado(QStringLiteral("Beto"));
@@ -301,7 +301,7 @@ TEST_F(frmCatEmpleadosTest, AnEmployeeWhoLeftIsMarkedAndKeptButNotWhileHoldingTo
     EXPECT_EQ(clsSrvEmpleados(db()).ObtenEmpleados(QStringLiteral("INACTIVO = FALSE")).recordCount(), 1);
 }
 
-TEST_F(frmCatEmpleadosTest, AddFromTheListSelectsTheNewEmployee)
+TEST_P(frmCatEmpleadosTest, AddFromTheListSelectsTheNewEmployee)
 {
     empleado(QStringLiteral("Ana"));
     auto s = abre();
@@ -314,5 +314,7 @@ TEST_F(frmCatEmpleadosTest, AddFromTheListSelectsTheNewEmployee)
     ASSERT_FALSE(s->recordSet().isEof());
     EXPECT_EQ(s->recordSet().value(u"NOMBRE").toString(), QStringLiteral("Zoe"));
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmCatEmpleadosTest);
 
 } // namespace

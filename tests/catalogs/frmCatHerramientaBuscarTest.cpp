@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(frmCatHerramientaBuscarTest, FilterBuiltInTheDialogIsReadByTheServiceAndKeptPerDatabase)
+TEST_P(frmCatHerramientaBuscarTest, FilterBuiltInTheDialogIsReadByTheServiceAndKeptPerDatabase)
 {
     herramienta(QStringLiteral("M-1"), QStringLiteral("Martillo"));
     herramienta(QStringLiteral("O-1"), QStringLiteral("Llave O'Brien"), true);
@@ -97,7 +97,7 @@ TEST_F(frmCatHerramientaBuscarTest, FilterBuiltInTheDialogIsReadByTheServiceAndK
     EXPECT_EQ(claves(s->recordSet()), QStringList{"O-1"});
 }
 
-TEST_F(frmCatHerramientaBuscarTest, SearchMovesTheListAndItsRowCommands)
+TEST_P(frmCatHerramientaBuscarTest, SearchMovesTheListAndItsRowCommands)
 {
     herramienta(QStringLiteral("A-1"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("B-1"), QStringLiteral("Broca"), true);
@@ -121,5 +121,7 @@ TEST_F(frmCatHerramientaBuscarTest, SearchMovesTheListAndItsRowCommands)
     EXPECT_EQ(s->lastRowId(), s->currentRowId()) << "a refresh comes back to the row found";
     EXPECT_TRUE(s->button(frmCatHerramienta::CmdSeries)->isEnabled()) << "row commands follow the row found";
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmCatHerramientaBuscarTest);
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(frmCatHerramientaTest, ShowsTheToolsWithTitleCountAndSortTieBreaks)
+TEST_P(frmCatHerramientaTest, ShowsTheToolsWithTitleCountAndSortTieBreaks)
 {
     herramienta(QStringLiteral("M-2"), QStringLiteral("Martillo"));
     herramienta(QStringLiteral("M-1"), QStringLiteral("Martillo"));
@@ -81,7 +81,7 @@ TEST_F(frmCatHerramientaTest, ShowsTheToolsWithTitleCountAndSortTieBreaks)
     EXPECT_EQ(claves(again->recordSet()), (QStringList{"A-9", "M-1", "M-2"}));
 }
 
-TEST_F(frmCatHerramientaTest, ImageAndSerialCommandsFollowTheCurrentRow)
+TEST_P(frmCatHerramientaTest, ImageAndSerialCommandsFollowTheCurrentRow)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Con imagen"), false, 12);
     herramienta(QStringLiteral("B"), QStringLiteral("Con series"), true);
@@ -112,7 +112,7 @@ TEST_F(frmCatHerramientaTest, ImageAndSerialCommandsFollowTheCurrentRow)
     EXPECT_EQ(dialogs.llamadas[1].proceso, 3);
 }
 
-TEST_F(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
+TEST_P(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
 {
     const qint64 ligada = herramienta(QStringLiteral("L-1"), QStringLiteral("Ligada"));
     herramienta(QStringLiteral("R-1"), QStringLiteral("Renombrada"));
@@ -163,7 +163,7 @@ TEST_F(frmCatHerramientaTest, DeleteAsksFirstAndIsRefusedByLinksAndByTheService)
     EXPECT_EQ(claveActual(*s), QStringLiteral("L-1"));
 }
 
-TEST_F(frmCatHerramientaTest, AfterAnEditTheSavedToolIsCurrent)
+TEST_P(frmCatHerramientaTest, AfterAnEditTheSavedToolIsCurrent)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("B"), QStringLiteral("Broca"));
@@ -195,7 +195,7 @@ class frmMovHerramientaTest : public CatalogsFixture
 
 // Paging with Next in the read-only editor moves the list's rows; when it closes, the grid shows the tool
 // the user paged to, and Modify and Delete act on that highlighted tool, not on another.
-TEST_F(frmMovHerramientaTest, AfterPagingInQueryModeTheGridAndTheCommandsAgreeOnTheTool)
+TEST_P(frmMovHerramientaTest, AfterPagingInQueryModeTheGridAndTheCommandsAgreeOnTheTool)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("B"), QStringLiteral("Broca"));
@@ -221,7 +221,7 @@ TEST_F(frmMovHerramientaTest, AfterPagingInQueryModeTheGridAndTheCommandsAgreeOn
     EXPECT_EQ(claves(lista.recordSet()), (QStringList{"A", "B"}));
 }
 
-TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelectsTheTool)
+TEST_P(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelectsTheTool)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("Z"), QStringLiteral("Zapapico"));
@@ -244,7 +244,7 @@ TEST_F(frmMovHerramientaTest, AddThroughTheListShowsMissingDataThenSavesAndSelec
 
 // A classification typed that is not in the list is refused at save like the unit, not saved blank; the
 // warning leaves the focus on the list, where the add key it names registers a new classification.
-TEST_F(frmMovHerramientaTest, AnUnknownClassificationIsRefusedWithTheFocusOnIt)
+TEST_P(frmMovHerramientaTest, AnUnknownClassificationIsRefusedWithTheFocusOnIt)
 {
     frmCatHerramienta lista(context());
     lista.load();
@@ -266,7 +266,7 @@ TEST_F(frmMovHerramientaTest, AnUnknownClassificationIsRefusedWithTheFocusOnIt)
     EXPECT_EQ(lista.recordSet().recordCount(), 0) << "nothing saved";
 }
 
-TEST_F(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
+TEST_P(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
 {
     herramienta(QStringLiteral("A"), QStringLiteral("Arco"));
     herramienta(QStringLiteral("B"), QStringLiteral("Broca"));
@@ -294,5 +294,8 @@ TEST_F(frmMovHerramientaTest, QueryPagesThroughTheListAndBeepsAtTheEnds)
     EXPECT_EQ(vistas, (QStringList{"A", "B", "B"}));
     EXPECT_EQ(f.ui.beeps(), 2) << "before the first and past the last";
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmCatHerramientaTest);
+TOOLCRIB_INSTANTIATE_BACKENDS(frmMovHerramientaTest);
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
     std::unique_ptr<Database> base;
 };
 
-TEST_F(frmCatalogosAuxTest, EachTabShowsItsCatalogueReadAgainOnSwitching)
+TEST_P(frmCatalogosAuxTest, EachTabShowsItsCatalogueReadAgainOnSwitching)
 {
     auto s = abre();
     EXPECT_EQ(s->titlePanel()->text(), QStringLiteral("Catálogos - Catálogos auxiliares"));
@@ -109,7 +109,7 @@ TEST_F(frmCatalogosAuxTest, EachTabShowsItsCatalogueReadAgainOnSwitching)
     EXPECT_EQ(s->imagenMostrada().size(), QSize(300, 40));
 }
 
-TEST_F(frmCatalogosAuxTest, AddSelectsTheNewEntryAndDeleteIsRefusedWhileInUse)
+TEST_P(frmCatalogosAuxTest, AddSelectsTheNewEntryAndDeleteIsRefusedWhileInUse)
 {
     herramienta(QStringLiteral("T-1"), QStringLiteral("Taladro")); // uses the unit "Pieza"
     auto s = abre();
@@ -134,7 +134,7 @@ TEST_F(frmCatalogosAuxTest, AddSelectsTheNewEntryAndDeleteIsRefusedWhileInUse)
     EXPECT_FALSE(filas(s->recordSet()).contains(QStringLiteral("Galón")));
 }
 
-TEST_F(frmCatalogosAuxTest, APackageOfThreeToolsIsBuiltShownChangedAndOneRemoved)
+TEST_P(frmCatalogosAuxTest, APackageOfThreeToolsIsBuiltShownChangedAndOneRemoved)
 {
     const QStringList claves = {"A-1", "B-1", "C-1"};
     for (const QString& c : claves)
@@ -181,7 +181,7 @@ TEST_F(frmCatalogosAuxTest, APackageOfThreeToolsIsBuiltShownChangedAndOneRemoved
     EXPECT_EQ(s->herramientasPaquete().recordCount(), 2);
 }
 
-TEST_F(frmCatalogosAuxTest, DeletingAnImageClearsItFromToolsAndEmployeesFirst)
+TEST_P(frmCatalogosAuxTest, DeletingAnImageClearsItFromToolsAndEmployeesFirst)
 {
     const QString ruta = f.folders.path(QStringLiteral("llave.png"));
     {
@@ -214,5 +214,7 @@ TEST_F(frmCatalogosAuxTest, DeletingAnImageClearsItFromToolsAndEmployeesFirst)
     EXPECT_TRUE(imagenDe("CatHerrEmpleados", "ID_EMPLEADO", e).isNull());
     EXPECT_EQ(imagenDe("CatHerramientas", "ID_HERRAMIENTA", h2).toInt64(), otra);
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmCatalogosAuxTest);
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(frmCfgCapturaTest, BuildsTheFlagsOnceAndKeepsEveryTickWhateverTheClose)
+TEST_P(frmCfgCapturaTest, BuildsTheFlagsOnceAndKeepsEveryTickWhateverTheClose)
 {
     struct Caso
     {
@@ -78,7 +78,7 @@ TEST_F(frmCfgCapturaTest, BuildsTheFlagsOnceAndKeepsEveryTickWhateverTheClose)
     }
 }
 
-TEST_F(frmCfgCapturaTest, OtherKeepsTheFlaggedFieldsForTheNextTool)
+TEST_P(frmCfgCapturaTest, OtherKeepsTheFlaggedFieldsForTheNextTool)
 {
     const qint64 general = clasificacion(QStringLiteral("General"));
     frmMovHerramienta d(context());
@@ -121,7 +121,7 @@ TEST_F(frmCfgCapturaTest, OtherKeepsTheFlaggedFieldsForTheNextTool)
         2);
 }
 
-TEST_F(frmCfgCapturaTest, EnterWalksTheToolEditorsFieldsAndEscapeCancels)
+TEST_P(frmCfgCapturaTest, EnterWalksTheToolEditorsFieldsAndEscapeCancels)
 {
     frmMovHerramienta d(context());
     d.gTipoProceso = 0;
@@ -151,7 +151,7 @@ TEST_F(frmCfgCapturaTest, EnterWalksTheToolEditorsFieldsAndEscapeCancels)
     EXPECT_EQ(herramientas(), 0);
 }
 
-TEST_F(frmCfgCapturaTest, EnterInTheEntryDialogGoesToAcceptWhichEnterThenPresses)
+TEST_P(frmCfgCapturaTest, EnterInTheEntryDialogGoesToAcceptWhichEnterThenPresses)
 {
     frmAltaCatalogo a(context());
     a.glbytCatalogoDe = 2;
@@ -178,5 +178,7 @@ TEST_F(frmCfgCapturaTest, EnterInTheEntryDialogGoesToAcceptWhichEnterThenPresses
     EXPECT_FALSE(c.isVisible());
     EXPECT_EQ(marcas(rec), QStringList{"DESCRIPCION"}) << "Escape keeps the ticks";
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmCfgCapturaTest);
 
 } // namespace

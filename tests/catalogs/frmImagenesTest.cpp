@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<Database> base;
 };
 
-TEST_F(frmImagenesTest, SizeLimitsByClassificationAcceptThePictureAtTheLimit)
+TEST_P(frmImagenesTest, SizeLimitsByClassificationAcceptThePictureAtTheLimit)
 {
     struct Case
     {
@@ -78,7 +78,7 @@ TEST_F(frmImagenesTest, SizeLimitsByClassificationAcceptThePictureAtTheLimit)
               QStringLiteral("LLAVE INGLESA.V2"));
 }
 
-TEST_F(frmImagenesTest, FileDialogRefusesInOrderAndHandsBackWhatToStore)
+TEST_P(frmImagenesTest, FileDialogRefusesInOrderAndHandsBackWhatToStore)
 {
     const QString buena = archivo(QStringLiteral("taladro.png"), solidPng({200, 100}));
     const QString grande = archivo(QStringLiteral("grande.png"), solidPng({300, 100}));
@@ -125,7 +125,7 @@ TEST_F(frmImagenesTest, FileDialogRefusesInOrderAndHandsBackWhatToStore)
     EXPECT_EQ(d.gClasificacionImagen, 2);
 }
 
-TEST_F(frmImagenesTest, PickerHandsBackTheChosenImageAndItsPictureOrNothingWhenCancelled)
+TEST_P(frmImagenesTest, PickerHandsBackTheChosenImageAndItsPictureOrNothingWhenCancelled)
 {
     guarda(QStringLiteral("Martillo"), {40, 20});
     const qint64 broca = guarda(QStringLiteral("Broca"), {30, 60});
@@ -151,7 +151,7 @@ TEST_F(frmImagenesTest, PickerHandsBackTheChosenImageAndItsPictureOrNothingWhenC
     EXPECT_TRUE(d.gImagen.isEmpty());
 }
 
-TEST_F(frmImagenesTest, ReadOnlyShowsOnePictureAndTheViewerShowsItWholeOrFitted)
+TEST_P(frmImagenesTest, ReadOnlyShowsOnePictureAndTheViewerShowsItWholeOrFitted)
 {
     const qint64 logo = guarda(QStringLiteral("Logo"), {700, 80}, 1);
     frmControlImagenes d(context());
@@ -174,7 +174,7 @@ TEST_F(frmImagenesTest, ReadOnlyShowsOnePictureAndTheViewerShowsItWholeOrFitted)
     EXPECT_FALSE(v.muestraImagen(logo + 100));
 }
 
-TEST_F(frmImagenesTest, AddOneThenManyWithABadFileAmongGoodOnes)
+TEST_P(frmImagenesTest, AddOneThenManyWithABadFileAmongGoodOnes)
 {
     guarda(QStringLiteral("Arco"), {20, 20});
     frmControlImagenes d(context());
@@ -204,7 +204,7 @@ TEST_F(frmImagenesTest, AddOneThenManyWithABadFileAmongGoodOnes)
     EXPECT_EQ(d.imagenes().value(u"DESCRIPCION").toString(), QStringLiteral("LLAVE")) << "the last one added";
 }
 
-TEST_F(frmImagenesTest, ABulkRunCancelledKeepsWhatItStoredBefore)
+TEST_P(frmImagenesTest, ABulkRunCancelledKeepsWhatItStoredBefore)
 {
     QStringList archivos;
     for (const char* n : {"a.png", "b.png", "c.png"})
@@ -219,5 +219,7 @@ TEST_F(frmImagenesTest, ABulkRunCancelledKeepsWhatItStoredBefore)
     EXPECT_EQ(llamadas, (QList<int>{13, 23}));
     EXPECT_EQ(descripciones(), (QStringList{"A", "B"}));
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmImagenesTest);
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
     std::unique_ptr<Database> imagenes;
 };
 
-TEST_F(frmMovHerramientaImagenTest, ChosenPictureIsShownFittedItsIdSavedAndOtherEmptiesTheBox)
+TEST_P(frmMovHerramientaImagenTest, ChosenPictureIsShownFittedItsIdSavedAndOtherEmptiesTheBox)
 {
     struct Case
     {
@@ -104,7 +104,7 @@ TEST_F(frmMovHerramientaImagenTest, ChosenPictureIsShownFittedItsIdSavedAndOther
     }
 }
 
-TEST_F(frmMovHerramientaImagenTest, CancelKeepsThePictureClearSavesNoImageAndDoubleClickOpensTheViewer)
+TEST_P(frmMovHerramientaImagenTest, CancelKeepsThePictureClearSavesNoImageAndDoubleClickOpensTheViewer)
 {
     const qint64 imagen = guardaImagen(solidPng({60, 30}), QStringLiteral("llave.png"));
     const qint64 id = herramienta(QStringLiteral("L-1"), QStringLiteral("Llave"), false, imagen);
@@ -136,7 +136,7 @@ TEST_F(frmMovHerramientaImagenTest, CancelKeepsThePictureClearSavesNoImageAndDou
     EXPECT_TRUE(guardado.isNull() || guardado.toInt64() == -1);
 }
 
-TEST_F(frmMovHerramientaImagenTest, QueryDisablesBothButtonsAndPagingShowsEachToolsPicture)
+TEST_P(frmMovHerramientaImagenTest, QueryDisablesBothButtonsAndPagingShowsEachToolsPicture)
 {
     const qint64 a = guardaImagen(solidPng({20, 10}), QStringLiteral("a.png"));
     const qint64 c = guardaImagen(solidPng({30, 30}), QStringLiteral("c.png"));
@@ -162,7 +162,7 @@ TEST_F(frmMovHerramientaImagenTest, QueryDisablesBothButtonsAndPagingShowsEachTo
     EXPECT_EQ(vistas, esperadas);
 }
 
-TEST_F(frmMovHerramientaImagenTest, StoredPictureGoneOrUndrawableLeavesTheBoxEmpty)
+TEST_P(frmMovHerramientaImagenTest, StoredPictureGoneOrUndrawableLeavesTheBoxEmpty)
 {
     struct Case
     {
@@ -189,5 +189,7 @@ TEST_F(frmMovHerramientaImagenTest, StoredPictureGoneOrUndrawableLeavesTheBoxEmp
         EXPECT_EQ(d->idImagen(), k.conservaId ? imagen : -1) << k.nombre;
     }
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmMovHerramientaImagenTest);
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(frmPaquetesTest, AddsToolsWithQuantitiesAndRefusesALineWithoutToolOrQuantity)
+TEST_P(frmPaquetesTest, AddsToolsWithQuantitiesAndRefusesALineWithoutToolOrQuantity)
 {
     const qint64 pinzas = herramienta(QStringLiteral("P-1"), QStringLiteral("Pinzas"));
     const qint64 taladro = herramienta(QStringLiteral("T-1"), QStringLiteral("Taladro"));
@@ -92,7 +92,7 @@ TEST_F(frmPaquetesTest, AddsToolsWithQuantitiesAndRefusesALineWithoutToolOrQuant
     EXPECT_EQ(lineas(kit), QStringLiteral("P-1=2.5000 | T-1=1.0000"));
 }
 
-TEST_F(frmPaquetesTest, ChangeReplacesTheQuantityOfTheFixedTool)
+TEST_P(frmPaquetesTest, ChangeReplacesTheQuantityOfTheFixedTool)
 {
     const qint64 pinzas = herramienta(QStringLiteral("P-1"), QStringLiteral("Pinzas"));
     const qint64 kit = paquete(QStringLiteral("Kit"));
@@ -117,7 +117,7 @@ TEST_F(frmPaquetesTest, ChangeReplacesTheQuantityOfTheFixedTool)
     EXPECT_EQ(lineas(kit), QStringLiteral("P-1=5.0000"));
 }
 
-TEST_F(frmPaquetesTest, FindKeyInTheToolListOpensTheChooserAndTakesItsChoice)
+TEST_P(frmPaquetesTest, FindKeyInTheToolListOpensTheChooserAndTakesItsChoice)
 {
     qint64 elegida = -1;
     int filasRecibidas = -1;
@@ -137,7 +137,7 @@ TEST_F(frmPaquetesTest, FindKeyInTheToolListOpensTheChooserAndTakesItsChoice)
     EXPECT_EQ(d.lblDescripcion->text(), QStringLiteral("Broca"));
 }
 
-TEST_F(frmPaquetesTest, PackageChooserHandsBackThePackageOrACancel)
+TEST_P(frmPaquetesTest, PackageChooserHandsBackThePackageOrACancel)
 {
     paquete(QStringLiteral("Soldadura"));
     const qint64 electrico = paquete(QStringLiteral("Eléctrico"));
@@ -163,12 +163,12 @@ namespace {
 
 // Other subsystems reach these dialogs only through the registry: the catalogue registration answers
 // each request with its screen.
-TEST_F(frmPaquetesTest, RegisteredRequestsOpenThePackageChooserAndTheEmployeeEditor)
+TEST_P(frmPaquetesTest, RegisteredRequestsOpenThePackageChooserAndTheEmployeeEditor)
 {
     const qint64 kit = paquete(QStringLiteral("Kit"));
     ScreenRegistry registro;
     registerCatalogsScreens(registro);
-    ScreenContext c{f.state, *f.db, *f.settings, *f.messages, f.ui, *f.permisos, registro, f.host, nullptr};
+    ScreenContext c{f.state, db(), *f.settings, *f.messages, f.ui, *f.permisos, registro, f.host, nullptr};
     EXPECT_TRUE(registro.hasListScreen(2));
     EXPECT_TRUE(registro.hasListScreen(3));
 
@@ -198,5 +198,7 @@ TEST_F(frmPaquetesTest, RegisteredRequestsOpenThePackageChooserAndTheEmployeeEdi
     EXPECT_TRUE(registro.open(cambio));
     EXPECT_FALSE(cambio.uvoCambios);
 }
+
+TOOLCRIB_INSTANTIATE_BACKENDS(frmPaquetesTest);
 
 } // namespace
