@@ -1,5 +1,6 @@
 #include "MovimientosGuardado.h"
 
+#include "BloqueoFilas.h"
 #include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "FoliosDocumento.h"
@@ -35,11 +36,6 @@ struct Linea
 bool esEntera(Decimal4 d)
 {
     return d.raw() % Decimal4::Scale == 0;
-}
-
-QString forUpdate(Backend backend)
-{
-    return backend == Backend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 } // namespace

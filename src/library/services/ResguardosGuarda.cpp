@@ -1,5 +1,6 @@
 #include "ResguardosGuarda.h"
 
+#include "BloqueoFilas.h"
 #include "FechasDocumento.h"
 #include "FilasRecibidas.h"
 #include "LimitesCifras.h"
@@ -89,6 +90,13 @@ qint64 ResguardosGuarda::resguardo(const RecordSet& master, const RecordSet& det
 {
     Transaction tx(m_db);
     const Encabezado encabezado = leeEncabezado(m_db, master, true);
+    // The editor offers active employees only; one marked as gone since then receives nothing. The row lock
+    // orders this save with a change to inactive, which looks for tools held under the same lock.
+    if (m_db.scalar(QStringLiteral("SELECT INACTIVO FROM CatHerrEmpleados WHERE ID_EMPLEADO = ?") +
+                        forUpdate(m_db.backend()),
+                    {encabezado.empleado}, ColumnType::Integer)
+            .toInt64() != 0)
+        throw ServiceError(2709, {QString::number(encabezado.empleado)});
 
     std::vector<LineaResguardo> lineas;
     const FilasRecibidas filas(detalle, FilasRecibidas::Alcance::Todas);

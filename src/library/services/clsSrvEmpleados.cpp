@@ -1,5 +1,6 @@
 #include "clsSrvEmpleados.h"
 
+#include "BloqueoFilas.h"
 #include "Condition.h"
 #include "HerramientasRegistro.h"
 #include "ServiceError.h"
@@ -32,11 +33,6 @@ QString orderByName(Backend backend)
 {
     return QStringLiteral(" ORDER BY tc_fold(NOMBRE)") +
            (backend == Backend::PostgreSQL ? QStringLiteral(" COLLATE \"C\"") : QString());
-}
-
-QString forUpdate(Backend backend)
-{
-    return backend == Backend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 // The columns a save writes: all of them for an addition, those the record has for a change.

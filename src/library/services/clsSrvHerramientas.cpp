@@ -1,5 +1,6 @@
 #include "clsSrvHerramientas.h"
 
+#include "BloqueoFilas.h"
 #include "Condition.h"
 #include "HerramientasNombres.h"
 #include "HerramientasRegistro.h"
@@ -57,17 +58,6 @@ QString orderByKey(Backend backend)
 {
     return QStringLiteral(" ORDER BY tc_fold(CatHerramientas.CLAVE_HERRAMIENTA)") +
            (backend == Backend::PostgreSQL ? QStringLiteral(" COLLATE \"C\"") : QString());
-}
-
-// Row locks for the check-then-write operations; SQLite's writer already holds the whole file.
-QString forUpdate(Backend backend)
-{
-    return backend == Backend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
-QString forKeyShare(Backend backend)
-{
-    return backend == Backend::PostgreSQL ? QStringLiteral(" FOR KEY SHARE") : QString();
 }
 
 QString where(const SqlFragment& condition)

@@ -105,6 +105,13 @@ TEST_P(CustodyRulesTest, ARefusedCustodyDocumentLeavesNothing)
              srv().GuardaResguardo(master, srv().ObtenDetalleResguardo(), srv().ObtenSeriesResguardo());
          },
          2254},
+        {"an employee who has left (marked inactive at another workstation)",
+         [&] {
+             db().execute(QStringLiteral("UPDATE CatHerrEmpleados SET INACTIVO = -1 WHERE ID_EMPLEADO = ?"),
+                          {empleado(QStringLiteral("Eva"))});
+             resguardo(QStringLiteral("Eva"), {{T1, n(1), {}}});
+         },
+         2709},
     };
     for (const Case& c : cases)
         refused(c.name, c.save, c.message);
