@@ -26,6 +26,7 @@ struct CamposHerramienta
     bool serie = false;
     QString unidad; // descriptions, as read
     QString clasificacion;
+    bool operator==(const CamposHerramienta&) const = default;
 };
 
 class EditorHerramienta

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int MsgDescartar = 2707;
 
 constexpr int SeccionEmpleados = 2;
 constexpr int SeccionHerramientas = 1;
@@ -94,7 +95,7 @@ frmMovEmpleados::frmMovEmpleados(const ScreenContext& context, QWidget* parent)
             [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
     connect(cmdOtro, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
-    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject); // asks first: see reject()
     connect(cmdAvanzado, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdAvanzado"), [&] { abreCfgCaptura(); }); });
     connect(cmdAnterior, &QPushButton::clicked, this,
@@ -155,6 +156,7 @@ void frmMovEmpleados::inicia()
             for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w != cmdCancelar && w->objectName() != QStringLiteral("picNoTienePermiso"))
                     w->setEnabled(false);
+        m_mostrados = campos();
     });
 }
 
@@ -209,6 +211,7 @@ void frmMovEmpleados::guarda(bool otro)
     // The next employee keeps what the capture flags say; a new editor makes the next save an add.
     m_editor = std::make_unique<EditorEmpleado>(m_context.database, 0);
     muestra(camposConservados());
+    m_mostrados = campos();
     txtNombre->setFocus();
 }
 
@@ -257,6 +260,13 @@ void frmMovEmpleados::marcaCamposConservados()
                                        : QPalette().color(QPalette::Base));
         widget->setPalette(p);
     }
+}
+
+void frmMovEmpleados::reject()
+{
+    const bool tecleado = gTipoProceso != 3 && m_editor && (campos() != m_mostrados);
+    if (tecleado && !m_context.messages.confirmaSiNo(MsgDescartar)) return;
+    QDialog::reject();
 }
 
 void frmMovEmpleados::keyPressEvent(QKeyEvent* event)

@@ -72,6 +72,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Escape, Cancelar and the window's close all come here: with typed data the user is asked first.
+    void reject() override;
 
 private:
     void guarda(bool otro);
@@ -85,5 +87,7 @@ private:
 
     ScreenContext m_context;
     std::unique_ptr<EditorEmpleado> m_editor;
+    // What the fields showed when loaded or last saved: closing asks only when they differ.
+    CamposEmpleado m_mostrados;
     RecordSet m_cfgCaptura;
 };

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int MsgDescartar = 2707;
 
 constexpr int SeccionHerramientas = 1;
 constexpr int SeccionPrincipal = 10;
@@ -154,7 +155,7 @@ frmMovHerramienta::frmMovHerramienta(const ScreenContext& context, QWidget* pare
             [this] { trap(QStringLiteral("cmdAceptar"), [&] { guarda(false); }); });
     connect(cmdOtro, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdOtro"), [&] { guarda(true); }); });
-    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject); // asks first: see reject()
     connect(cmdModifiSeries, &QPushButton::clicked, this,
             [this] { trap(QStringLiteral("cmdModifiSeries"), [&] { modificaSeries(); }); });
     connect(chkPedirNumeroDeSerie, &QCheckBox::toggled, this, [this](bool on) {
@@ -226,6 +227,7 @@ void frmMovHerramienta::inicia()
             for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w != cmdCancelar && w->objectName() != QStringLiteral("picNoTienePermiso"))
                     w->setEnabled(false);
+        m_mostrados = campos();
     });
 }
 
@@ -300,6 +302,7 @@ void frmMovHerramienta::guarda(bool otro)
     // The next tool keeps what the capture flags say; the editor is made anew so the next save is an add.
     m_editor = std::make_unique<EditorHerramienta>(m_context.database, 0);
     muestra(camposConservados());
+    m_mostrados = campos();
     txtClave->setFocus();
 }
 
@@ -412,6 +415,14 @@ void frmMovHerramienta::avisaNoExiste(QComboBox* lista, int tipo)
                                    MsgStyle::Exclamation, {tecla});
     // The add key the warning names must reach this list, not the field the user was moving to.
     lista->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovHerramienta::reject()
+{
+    const bool tecleado =
+        gTipoProceso != 3 && m_editor && (campos() != m_mostrados || m_editor->seModificoSerie());
+    if (tecleado && !m_context.messages.confirmaSiNo(MsgDescartar)) return;
+    QDialog::reject();
 }
 
 void frmMovHerramienta::keyPressEvent(QKeyEvent* event)

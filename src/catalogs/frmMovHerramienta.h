@@ -75,6 +75,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Escape, Cancelar and the window's close all come here: with typed data the user is asked first.
+    void reject() override;
 
 private:
     void guarda(bool otro);
@@ -94,6 +96,8 @@ private:
     CamposHerramienta camposConservados() const;
     ScreenContext m_context;
     std::unique_ptr<EditorHerramienta> m_editor;
+    // What the fields showed when loaded or last saved: closing asks only when they differ.
+    CamposHerramienta m_mostrados;
     bool m_mostrando = false;
     bool m_registrando = false;
     RecordSet m_cfgCaptura;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -211,6 +212,44 @@ TEST_P(frmCatEmpleadosTest, EditorRefusesInThePartsOrderAndAModifyOfOnlyTheCaseA
         EXPECT_EQ(d.gUvoCambios, c.mensaje.isEmpty()) << c.nombre.toStdString();
     }
     EXPECT_EQ(guardados(), (QStringList{"Ana López", "BETO", "Carla"}));
+}
+
+// Escape, Cancelar and the window's close ask before dropping what was typed; No keeps the editor open
+// with the text, and an editor nobody typed in closes without a question.
+TEST_P(frmCatEmpleadosTest, ClosingWithTypedDataAsksFirst)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(frmMovEmpleados&)> close;
+    };
+    const Way ways[] = {
+        {"Escape", [](frmMovEmpleados& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"Cancelar", [](frmMovEmpleados& d) { d.cmdCancelar->click(); }},
+        {"window close", [](frmMovEmpleados& d) { d.close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        frmMovEmpleados untouched(context());
+        untouched.inicia();
+        untouched.show();
+        way.close(untouched);
+        EXPECT_FALSE(untouched.isVisible()) << "nothing typed: no question";
+
+        frmMovEmpleados d(context());
+        d.inicia();
+        d.show();
+        d.txtNombre->setText(QStringLiteral("Dora"));
+        f.ui.answerMessage(MsgButton::No, QStringLiteral("¿Desea descartar lo capturado?"));
+        way.close(d);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the editor";
+        EXPECT_EQ(d.txtNombre->text(), QStringLiteral("Dora"));
+        f.ui.answerMessage(MsgButton::Yes, QStringLiteral("descartar"));
+        way.close(d);
+        EXPECT_FALSE(d.isVisible());
+        f.ui.verify();
+    }
+    EXPECT_EQ(guardados(), QStringList{}) << "nothing saved";
 }
 
 TEST_P(frmCatEmpleadosTest, OtherKeepsTheFlaggedFieldsAndDropsThePicture)

@@ -144,7 +144,10 @@ TEST_P(frmCfgCapturaTest, EnterWalksTheToolEditorsFieldsAndEscapeCancels)
     EXPECT_EQ(herramientas(), 0) << "Enter in a field never saves";
     EXPECT_TRUE(d.isVisible());
 
+    // Escape drops what was typed once the user agrees.
+    f.ui.answerMessage(MsgButton::Yes, QStringLiteral("¿Desea descartar lo capturado?"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    f.ui.verify();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.gUvoCambios);
