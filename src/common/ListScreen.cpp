@@ -26,6 +26,8 @@ namespace {
 
 constexpr int MainSection = 10;
 constexpr int TxtActualizando = 8;
+constexpr int TxtSinConexion = 2974;
+constexpr int ServidorInalcanzable = 2002;
 constexpr int TxtActivarFiltro = 28;
 constexpr int ConfiguracionApl = 4;
 constexpr int MsgSinOperacion = 2301;
@@ -471,7 +473,7 @@ void ListScreen::loadData()
         m_loadedStamp.reset();
         m_records = RecordSet();
         m_model->changed();
-        m_context.messages.reportError(QStringLiteral("%1.CargaDatos").arg(metaObject()->className()));
+        reportLoadError(std::current_exception());
         m_dataLoaded = true;
         m_panels[0]->setText(m_spec.countText + u' ' + QString::number(0));
         actualizaDerechos();
@@ -479,6 +481,10 @@ void ListScreen::loadData()
     }
     m_model->changed();
     m_dataLoaded = true;
+    if (m_sinConexion) {
+        m_sinConexion = false;
+        m_context.host.MuestraEstado(QString());
+    }
     const int count = m_records.recordCount();
     if (!m_columnsSized && count > 0) sizeColumns();
     m_panels[0]->setText(m_spec.countText + u' ' + QString::number(count));
@@ -489,6 +495,24 @@ void ListScreen::loadData()
     }
     showCurrentRow();
     actualizaDerechos();
+}
+
+void ListScreen::reportLoadError(const std::exception_ptr& error)
+{
+    // A server that cannot be reached is told once; while it stays away the refresh says so in the
+    // status bar instead of a box at every tick.
+    bool unreachable = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ServiceError& e) {
+        unreachable = e.messageNumber() == ServidorInalcanzable;
+    } catch (...) {
+    }
+    const bool alreadyTold = unreachable && m_sinConexion;
+    m_sinConexion = unreachable;
+    if (unreachable) m_context.host.MuestraEstado(text(TxtSinConexion, MainSection));
+    if (!alreadyTold)
+        m_context.messages.reportError(error, QStringLiteral("%1.CargaDatos").arg(metaObject()->className()));
 }
 
 void ListScreen::recalculaEstados()

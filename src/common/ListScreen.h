@@ -42,6 +42,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -227,6 +228,8 @@ protected:
 
 private:
     void loadData();
+    // Reports a failed load: a server that cannot be reached once, then "sin conexión" in the status bar.
+    void reportLoadError(const std::exception_ptr& error);
     // The rows were read before the database last changed (or it cannot tell): an automatic reload is due.
     bool dataChangedSinceLoad();
     void watchChangeNotices();
@@ -284,6 +287,7 @@ private:
     int m_countdown = 0;
     std::optional<quint64> m_loadedStamp; // the database's change stamp when the rows were read
     bool m_dataLoaded = false;
+    bool m_sinConexion = false; // the last load found the server unreachable
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_syncingGrid = false;

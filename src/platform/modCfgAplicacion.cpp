@@ -3,7 +3,9 @@
 #include "SettingText.h"
 
 #include "PrivateFiles.h"
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <array>
@@ -13,6 +15,7 @@ namespace {
 // Message numbers of the settings store's own errors.
 constexpr int MsgSettingsNotWritten = 2053;
 constexpr int MsgSettingsUnreadable = 2054;
+constexpr int MsgSettingsSetAside = 2982;
 
 struct GridEditColor
 {
@@ -49,6 +52,24 @@ modCfgAplicacion::modCfgAplicacion(const QString& filePath, SettingsRoots roots,
                                              QSettings::IniFormat)),
       m_roots(std::move(roots)), m_sink(std::move(sink))
 {
+    if (m_settings->status() == QSettings::FormatError && !filePath.isEmpty()) {
+        // A file that cannot be parsed would refuse every write (a box at every exit): it is set aside,
+        // kept for whoever wants to look at it, and the settings start anew.
+        const QString aside =
+            filePath + QDateTime::currentDateTime().toString(QStringLiteral("'.ilegible-'yyyyMMdd-HHmmss"));
+        m_settings.reset();
+        const bool moved = QFile::rename(filePath, aside);
+        m_settings = std::make_unique<QSettings>(PrivateFiles::prepared(filePath), QSettings::IniFormat);
+        if (moved && m_settings->status() == QSettings::NoError) {
+            try {
+                if (m_sink)
+                    m_sink(ServiceError(MsgSettingsSetAside, {aside}), QStringLiteral("modCfgAplicacion"));
+            } catch (...) {
+                // As report(): the sink is the error reporter, with nowhere further to go.
+            }
+            return;
+        }
+    }
     if (m_settings->status() != QSettings::NoError)
         report(MsgSettingsUnreadable, QStringLiteral("modCfgAplicacion"));
 }

@@ -1,5 +1,6 @@
 #include "clsSrvConexion.h"
 
+#include "NormalizacionTextos.h"
 #include "SchemaMigrator.h"
 #include "ServiceError.h"
 
@@ -20,6 +21,12 @@ void clsSrvConexion::Adopta(std::unique_ptr<Database> db)
     m_db.reset();
     if (!db) throw ServiceError(2000, {QStringLiteral("clsSrvConexion: no database")});
     SchemaMigrator::upgrade(*db, QStringLiteral("main"));
+    try {
+        // Keys and names stored before they were normalised; what collides is listed for the administrator.
+        NormalizacionTextos::Aplica(*db);
+    } catch (const ServiceError&) {
+        // Not recorded as done: it runs again at the next opening. The crib is usable meanwhile.
+    }
     m_db = std::move(db);
 }
 

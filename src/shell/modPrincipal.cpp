@@ -171,6 +171,7 @@ modPrincipal::Resultado modPrincipal::Main()
         endProcess();
         return Resultado::Terminado;
     }
+    AvisaSoloConsulta();
     // 15, 16. General configuration, then the location column.
     m_messages->trap(QStringLiteral("Main.Configuracion"), [&] {
         clsSrvConfiguracion config(m_conexion->Conexion());
@@ -188,6 +189,9 @@ modPrincipal::Resultado modPrincipal::Main()
         endProcess();
         return Resultado::Terminado;
     }
+    AvisaConflictosTextos();
+    // A file crib is checked for damage now that the user is in (saves wait for it).
+    RevisaArchivo();
     // 18, 19. Image database and transaction log.
     PreparaBaseImagenes();
     if (loggedIn) Bitacora();

@@ -13,7 +13,9 @@
 // through the Ui port, so start-up runs offscreen in tests with the answers scripted. Not copyable.
 
 #include "AppState.h"
+#include "FrenoAcceso.h"
 #include "MessageCatalog.h"
+#include "RevisionArchivo.h"
 #include "clsSelectorConexion.h"
 #include "clsSrvConexion.h"
 #include "modCfgAplicacion.h"
@@ -69,6 +71,15 @@ public:
     // when the dialog was cancelled, which ends the process).
     bool Acceso(bool primeraVez);
     void RecordatorioRespaldo();
+    // Checks a file crib for damage: here and now when small, else in the background with saves refused
+    // until it passes (a damaged crib then stays read-only and says so).
+    void RevisaArchivo();
+    // Shows the administrator the keys and names that the normalisation found colliding, once.
+    void AvisaConflictosTextos();
+    // The log-in brake of this workstation, kept in its settings.
+    FrenoAcceso frenoDeAcceso();
+    // Tells once why the open crib takes no saves (opened read-only, or damaged: with its last backup).
+    void AvisaSoloConsulta();
     void PreparaBaseImagenes();
     void Bitacora();
     void Reconecta();
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<modCfgAplicacion> m_settings;
     std::unique_ptr<modPermisos> m_permisos;
     std::unique_ptr<clsSrvConexion> m_conexion;
+    std::unique_ptr<RevisionArchivo> m_revision; // the damage check of the open file crib, while it runs
     std::unique_ptr<Database> m_imagenes; // the image database of the open connection, kept for the screens
     std::unique_ptr<QLockFile> m_lock;
     std::shared_ptr<const UsuariosClave> m_clave;

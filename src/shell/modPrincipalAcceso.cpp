@@ -3,6 +3,7 @@
 
 #include "ListScreen.h"
 #include "MDIPrincipal.h"
+#include "NormalizacionTextos.h"
 #include "SettingText.h"
 #include "clsAccesoUsuario.h"
 #include "clsSrvConfiguracion.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,6 +27,13 @@ constexpr int MainSection = 10;
 constexpr int TxtTituloAcceso = 130;
 constexpr int MsgRespaldoPendiente = 643;
 constexpr int MsgRespaldoHecho = 2191;
+constexpr int MsgSoloConsulta = 2976;
+constexpr int MsgBaseDanada = 2978;
+constexpr int MsgDanadaConRespaldo = 2979;
+constexpr int MsgDanadaSinRespaldo = 2980;
+constexpr int MsgRevisando = 2984;
+constexpr int MsgConflictosTextos = 2985;
+constexpr qint64 RevisionInmediataBytes = 8 * 1024 * 1024;
 const QString General = QStringLiteral("GENERAL");
 
 } // namespace
@@ -45,6 +54,32 @@ QDate modPrincipal::fechaDeTexto(const QString& text)
 bool modPrincipal::respaldoVencido(const QDate& today, const QDate& last, int days)
 {
     return today >= last.addDays(days);
+}
+
+FrenoAcceso modPrincipal::frenoDeAcceso()
+{
+    // Kept in this workstation's settings, per crib (its link key) and user, so a restart does not clear it.
+    auto clave = [this](const QString& usuario) {
+        const QByteArray id = (m_state.linkKey + u'\n' + usuario).toUtf8();
+        return QStringLiteral("FrenoAcceso_") +
+               QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(16));
+    };
+    return FrenoAcceso(
+        [this, clave](const QString& usuario) {
+            const QString text = m_settings->read(0, clave(usuario), QString());
+            FrenoAcceso::Registro r;
+            r.fallos = text.section(u';', 0, 0).toInt();
+            r.ultimo = QDateTime::fromString(text.section(u';', 1), Qt::ISODate);
+            return r;
+        },
+        [this, clave](const QString& usuario, const FrenoAcceso::Registro& r) {
+            if (r.fallos == 0)
+                m_settings->remove(0, clave(usuario));
+            else
+                m_settings->write(0, clave(usuario),
+                                  QString::number(r.fallos) + u';' + r.ultimo.toString(Qt::ISODate));
+        },
+        [this] { return m_options.clock ? m_options.clock() : QDateTime::currentDateTime(); });
 }
 
 bool modPrincipal::Acceso(bool primeraVez)
@@ -69,7 +104,8 @@ bool modPrincipal::Acceso(bool primeraVez)
         for (list.moveFirst(); !list.isEof(); list.moveNext()) {
             if (!list.value(u"DESHABILITADO").toBool()) names << list.value(u"NOMBRE").toString();
         }
-        clsAccesoUsuario access(db, m_clave);
+        FrenoAcceso freno = frenoDeAcceso();
+        clsAccesoUsuario access(db, m_clave, &freno);
         frmAccesoUsuario dialog(
             *m_messages, m_ui, names, m_messages->text(TxtTituloAcceso, MainSection), 2,
             [&access](const QString& name, const QString& password) {
@@ -118,6 +154,7 @@ void modPrincipal::RecordatorioRespaldo()
 {
     m_messages->trap(QStringLiteral("RecordatorioRespaldo"), [&] {
         Database& db = m_conexion->Conexion();
+        if (db.writesRefused()) return; // it could not record the date; a damaged crib is not copied
         clsSrvConfiguracion config(db);
         config.Refresca();
         if (!SettingText::toBool(
@@ -155,6 +192,66 @@ void modPrincipal::RecordatorioRespaldo()
         config.Escribe(General, QStringLiteral("RespaldoFechaUltimo"), textoFecha(m_state.today));
         config.Escribe(General, QStringLiteral("RespaldoFrecuenciaDias"), QString::number(days));
         m_messages->showMessage(MsgRespaldoHecho, 64, {path});
+    });
+}
+
+void modPrincipal::AvisaSoloConsulta()
+{
+    m_messages->trap(QStringLiteral("AvisaSoloConsulta"), [&] {
+        const Database& db = m_conexion->Conexion();
+        if (db.writesRefused() == MsgSoloConsulta) {
+            m_messages->showMessage(MsgSoloConsulta, 48, {db.description()});
+        } else if (db.writesRefused() == MsgBaseDanada) {
+            const QString folder = QDir(m_state.folders.data).filePath(QStringLiteral("respaldos"));
+            const QString last = clsSrvRespaldo::UltimoRespaldo(folder, m_state.connection.connection);
+            if (last.isEmpty())
+                m_messages->showMessage(MsgDanadaSinRespaldo, 16, {db.description(), folder});
+            else
+                m_messages->showMessage(MsgDanadaConRespaldo, 16, {db.description(), last});
+        }
+    });
+}
+
+void modPrincipal::AvisaConflictosTextos()
+{
+    // Only the administrator (or anyone, in a crib without users) can rename what collides.
+    if (m_state.userId >= 0 && !m_state.isAdministrator) return;
+    m_messages->trap(QStringLiteral("AvisaConflictosTextos"), [&] {
+        Database& db = m_conexion->Conexion();
+        const QStringList conflictos = NormalizacionTextos::Pendientes(db);
+        if (conflictos.isEmpty() || db.writesRefused()) return;
+        m_messages->showMessage(MsgConflictosTextos, 48, {conflictos.join(u'\n')});
+        NormalizacionTextos::Vistos(db);
+    });
+}
+
+void modPrincipal::RevisaArchivo()
+{
+    m_revision.reset();
+    m_messages->trap(QStringLiteral("RevisaArchivo"), [&] {
+        const ConnectionInfo& info = m_state.connection.connection;
+        Database& db = m_conexion->Conexion();
+        if (!info.isFile() || db.writesRefused()) return;
+        // About 1.6 s for a crib of 20 000 tools: a small one is checked at once, a large one meanwhile.
+        if (QFileInfo(info.dataSource).size() < RevisionInmediataBytes) {
+            if (!RevisionArchivo::revisa(info)) {
+                db.refuseWrites(MsgBaseDanada, {db.description()});
+                AvisaSoloConsulta();
+            }
+            return;
+        }
+        db.refuseWrites(MsgRevisando, {db.description()});
+        clsSrvConexion* conexion = m_conexion.get();
+        m_revision = std::make_unique<RevisionArchivo>(info, m_main, [this, conexion](bool sano) {
+            if (m_conexion.get() != conexion || !conexion->isOpen()) return; // another crib by now
+            Database& revisada = conexion->Conexion();
+            if (sano) {
+                if (revisada.writesRefused() == MsgRevisando) revisada.refuseWrites(0);
+            } else {
+                revisada.refuseWrites(MsgBaseDanada, {revisada.description()});
+                AvisaSoloConsulta();
+            }
+        });
     });
 }
 

@@ -403,6 +403,33 @@ TEST_F(ListScreenTest, AFailedLoadIsReportedAndLeavesTheGridEmpty)
     EXPECT_TRUE(s->statusPanel(2)->text().isEmpty());
 }
 
+TEST_F(ListScreenTest, AnUnreachableServerIsToldOnceThenShownInTheStatusBar)
+{
+    bool down = false;
+    auto s = f.screen([&](const QString& c) {
+        if (down)
+            throw ServiceError(2002, {QStringLiteral("servidor")}, QStringLiteral("Connection refused"));
+        return serve(&rows)(c);
+    });
+    s->load();
+    down = true;
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("servidor"));
+    for (int tick = 0; tick < 3; ++tick)
+        s->gRefreshData();
+    EXPECT_EQ(f.ui.messageTexts().size(), 1) << "one box, not one per refresh";
+    EXPECT_EQ(f.host.status, QStringLiteral("sin conexión"));
+
+    down = false;
+    s->gRefreshData();
+    EXPECT_TRUE(f.host.status.isEmpty()) << "back: the status bar is cleared";
+    EXPECT_EQ(s->recordSet().recordCount(), 3);
+
+    down = true; // lost again later: told again
+    f.ui.answerMessage(MsgButton::Ok, QStringLiteral("servidor"));
+    s->gRefreshData();
+    EXPECT_EQ(f.ui.messageTexts().size(), 2);
+}
+
 TEST_F(ListScreenTest, ASavedSortTheRowsNoLongerHaveIsDroppedNotFatal)
 {
     f.settings->write(1, QStringLiteral("OrdenPor"), QStringLiteral("2"), modCfgAplicacion::ScreenForm);

@@ -143,7 +143,8 @@ TEST(BuiltInCatalog, HoldsTheNumbersThePlatformUses)
         EXPECT_TRUE(c.findText(14, 10, number)) << "10." << number;
     for (int number = 2050; number <= 2064; ++number)
         EXPECT_TRUE(c.findText(14, 20, number)) << "20." << number;
-    EXPECT_EQ(c.message(14, 2002).count(QStringLiteral("<?>")), 2);
+    // The server's name only: libpq's own lines go to the error log, not to the user.
+    EXPECT_EQ(c.message(14, 2002).count(QStringLiteral("<?>")), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestFolders.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +161,35 @@ TEST(SettingsStoreErrors, AFailedWriteIsReportedAndNothingThrows)
     store.write(0, QStringLiteral("HerrMnuListBar"), QStringLiteral("0"));
     EXPECT_EQ(reported, QList<int>{2053});
     EXPECT_EQ(store.read(0, QStringLiteral("LastKeyFind"), QStringLiteral("114")), QStringLiteral("114"));
+}
+
+TEST(SettingsStoreErrors, AnUnparsableFileIsSetAsideOnceAndTheSettingsStartAnew)
+{
+    TestFolders dirs;
+    const QString path = dirs.settingsFile();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Aplicacion\nherrmnulistbar=0\n[sin cerrar\n");
+    }
+    QList<int> reported;
+    QStringList named;
+    {
+        modCfgAplicacion store(path, {}, [&](const ServiceError& e, const QString&) {
+            reported << e.messageNumber();
+            named << e.arguments();
+        });
+        store.write(0, QStringLiteral("HerrMnuListBar"), QStringLiteral("1"));
+        store.write(0, QStringLiteral("LastKeyFind"), QStringLiteral("114"));
+    }
+    EXPECT_EQ(reported, QList<int>{2982}) << "one message, none for the writes";
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(QFile::exists(named[0])) << "the old file is kept aside";
+    EXPECT_TRUE(
+        QFileInfo(named[0]).fileName().startsWith(QFileInfo(path).fileName() + QStringLiteral(".ilegible-")));
+    modCfgAplicacion again(path);
+    EXPECT_EQ(again.read(0, QStringLiteral("HerrMnuListBar"), QString()), QStringLiteral("1"))
+        << "the new file works";
 }
 
 } // namespace

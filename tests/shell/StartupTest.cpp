@@ -473,6 +473,42 @@ TEST_F(StartupTest, AnsweringYesMakesTheBackupAndRecordsTheDate)
     EXPECT_EQ(QDir(rig.folders.path(QStringLiteral("data/respaldos"))).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(StartupTest, ADamagedCribOpensForReadingAndNamesItsLastBackup)
+{
+    const QString path = rig.dbPath(QStringLiteral("taller.db"));
+    prepareDatabase(path, rig.clave, false);
+    qint64 pageSize = 0;
+    {
+        ConnectionInfo info;
+        info.dataSource = path;
+        auto db = Database::open(info);
+        db->executeRaw(QStringLiteral("CREATE TABLE Relleno (TEXTO TEXT)"));
+        Transaction tx(*db);
+        for (int i = 0; i < 1000; ++i)
+            db->execute(QStringLiteral("INSERT INTO Relleno VALUES (?)"), {QString(300, u'r')});
+        tx.commit();
+        pageSize = db->scalar(QStringLiteral("PRAGMA page_size"), {}, ColumnType::Integer).toInt64();
+        db->executeRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    { // a page of the filler, near the end of the file, overwritten
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(file.size() - 3 * pageSize));
+        file.write(QByteArray(int(pageSize), '\x55'));
+    }
+    const QString backups = rig.folders.path(QStringLiteral("data/respaldos"));
+    QDir().mkpath(backups);
+    for (const char* name :
+         {"taller_20250101_120000.db", "taller_20250301_090000.db", "otra_20251201_090000.db"}) {
+        QFile backup(QDir(backups).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    }
+    auto p = rig.make(path);
+    rig.ui.answerMessage(MsgButton::Ok, QStringLiteral("taller_20250301_090000.db"));
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    EXPECT_EQ(p->conexion().Conexion().writesRefused(), 2978) << "no save goes into a damaged crib";
+}
+
 TEST(BackupReminder, DueOnOrAfterTheLastBackupPlusThePeriod)
 {
     const QDate last(2024, 1, 31);

@@ -42,8 +42,10 @@ public:
     int commandState(const QString& id) const override { return m_states.value(id.toUpper()); }
     void setCommandState(const QString& id, int state) override { m_states.insert(id.toUpper(), state); }
     void setCommandAvailability(const QString& id, bool enabled, bool shown, const QString& toolTip) override;
+    void MuestraEstado(const QString& text) override { status = text; }
 
     QList<Call> calls;
+    QString status;                            // what the main window's status bar shows
     QHash<QString, Availability> availability; // by upper-case id
 
 private:

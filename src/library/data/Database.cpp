@@ -32,8 +32,15 @@ QString Database::beginStatement(TransactionMode mode) const
                : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY");
 }
 
+void Database::refuseWrites(int messageNumber, const QStringList& arguments)
+{
+    m_refusal = messageNumber;
+    m_refusalArguments = messageNumber ? arguments : QStringList();
+}
+
 void Database::begin(TransactionMode mode)
 {
+    if (mode == TransactionMode::Write && m_refusal) throw ServiceError(m_refusal, m_refusalArguments);
     if (m_depth == 0) {
         executeRaw(beginStatement(mode));
         m_mode = mode;

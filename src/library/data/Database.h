@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,6 +111,13 @@ public:
     // Mode of the outermost open transaction (Write when none is open).
     TransactionMode transactionMode() const { return m_mode; }
 
+    // While a refusal is set, every write transaction is refused with its catalogued message (a crib
+    // opened read-only, a damaged crib, a crib whose check has not passed yet); reads go on as before.
+    // Message number 0 lifts it.
+    void refuseWrites(int messageNumber, const QStringList& arguments = {});
+    // The message a write transaction is refused with; 0 when saves are allowed.
+    int writesRefused() const { return m_refusal; }
+
     // Makes schema upkeep (migrations, the link key) one workstation at a time until the end of the open
     // write transaction: PostgreSQL takes a transaction-scoped advisory lock of this schema; SQLite's write
     // transaction already holds the file's write lock. Throws 2000 outside a write transaction.
@@ -138,6 +146,8 @@ private:
 
     int m_depth = 0;
     TransactionMode m_mode = TransactionMode::Write;
+    int m_refusal = 0;
+    QStringList m_refusalArguments;
 };
 
 // Unit of work: rolls back in its destructor unless committed. Saves use the default write mode; reads of

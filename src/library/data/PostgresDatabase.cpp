@@ -2,6 +2,7 @@
 
 #include "RecordSet.h"
 #include "ServiceError.h"
+#include "SqlText.h"
 #include "TextoSeguro.h"
 
 #include <QRegularExpression>
@@ -161,17 +162,41 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& i
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         const QString why = conn ? trimmedMessage(PQerrorMessage(conn)) : QStringLiteral("sin memoria");
         PQfinish(conn);
-        throw ServiceError(2002, {info.dataSource, why});
+        throw ServiceError(2002, {info.dataSource}, why);
     }
     std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, description));
-    db->executeRaw(QStringLiteral("SET client_min_messages = warning; SET DateStyle = 'ISO, YMD'"));
     if (!info.schema.isEmpty()) {
         if (!isIdentifier(info.schema))
-            throw ServiceError(2002, {info.dataSource, QStringLiteral("esquema no válido")});
-        db->executeRaw(QStringLiteral("SET search_path TO %1").arg(info.schema));
+            throw ServiceError(2002, {info.dataSource}, QStringLiteral("esquema no válido"));
+        db->m_schema = info.schema;
         db->m_changeChannel += u'_' + info.schema;
     }
+    db->setUpSession();
     return db;
+}
+
+void PostgresDatabase::setUpSession()
+{
+    executeRaw(QStringLiteral("SET client_min_messages = warning; SET DateStyle = 'ISO, YMD'"));
+    if (!m_schema.isEmpty()) executeRaw(QStringLiteral("SET search_path TO %1").arg(m_schema));
+}
+
+bool PostgresDatabase::connectionLost() const
+{
+    return PQstatus(m_conn) != CONNECTION_OK;
+}
+
+void PostgresDatabase::reconnectIfLost()
+{
+    if (!connectionLost()) return;
+    // The server ended the open transaction with the connection: going on in a new one would save the
+    // rest of it alone. The transaction's guard rolls back, and the call after it resets.
+    if (transactionDepth() > 0) throw ServiceError(2973, {m_description});
+    PQreset(m_conn);
+    if (connectionLost()) throw ServiceError(2002, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+    m_listening = false;
+    ++m_notices; // notices sent while the connection was down were lost: what is shown is read again
+    setUpSession();
 }
 
 PostgresDatabase::PostgresDatabase(pg_conn* conn, QString description)
@@ -190,28 +215,21 @@ QString PostgresDatabase::numberPlaceholders(const QString& sql)
     out.reserve(sql.size() + 16);
     int n = 0;
     for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = sql.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? sql.size() - 1 : end;
-            out += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (c == u'?') {
+        const qsizetype quoted = SqlText::quotedEnd(sql, i, false);
+        if (quoted >= 0) {
+            out += QStringView(sql).mid(i, quoted - i + 1);
+            i = quoted;
+        } else if (sql[i] == u'?') {
             out += u'$';
             out += QString::number(++n);
         } else {
-            out += c;
+            out += sql[i];
         }
     }
     return out;
 }
 
-PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<Value>& params)
+PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<Value>& params, Retry retry)
 {
     auto numbered = m_numbered.constFind(sql);
     if (numbered == m_numbered.cend()) {
@@ -257,33 +275,60 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<V
         values[i] = storage[i].constData();
         lengths[i] = int(storage[i].size());
     }
-    Result result(PQexecParams(m_conn, numbered->constData(), n, types.data(), values.data(), lengths.data(),
-                               formats.data(), 0));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    for (int attempt = 0;; ++attempt) {
+        reconnectIfLost();
+        Result result(PQexecParams(m_conn, numbered->constData(), n, types.data(), values.data(),
+                                   lengths.data(), formats.data(), 0));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        if (attempt == 0 && retry == Retry::Once && transactionDepth() == 0 && connectionLost()) continue;
+        if (connectionLost() && retry == Retry::Never && transactionDepth() == 0)
+            throw ServiceError(2972, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+        fail(result.get(), sql);
+    }
+}
 
-    fail(result.get(), sql);
+PostgresDatabase::Result PostgresDatabase::runRaw(const QString& sql, Retry retry)
+{
+    const QByteArray text = sql.toUtf8();
+    for (int attempt = 0;; ++attempt) {
+        reconnectIfLost();
+        Result result(PQexec(m_conn, text.constData()));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        if (attempt == 0 && retry == Retry::Once && transactionDepth() == 0 && connectionLost()) continue;
+        if (connectionLost() && (sql == u"COMMIT" || (retry == Retry::Never && transactionDepth() == 0)))
+            throw ServiceError(2972, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+        fail(result.get(), sql);
+    }
 }
 
 void PostgresDatabase::fail(pg_result* result, const QString& sql)
 {
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        throw ServiceError(2002, {m_description, trimmedMessage(PQerrorMessage(m_conn))});
+    if (connectionLost()) {
+        const QString why = trimmedMessage(PQerrorMessage(m_conn));
+        if (transactionDepth() > 0) throw ServiceError(2973, {m_description}, why);
+        throw ServiceError(2002, {m_description}, why);
+    }
     const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     const QString message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
-    const QString detail = message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message;
+    // The user reads what happened and what to do; the server's own text goes to the error log only.
+    const QString detail =
+        (message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message) + u'\n' + sql;
     const QByteArray code(state ? state : "");
-    if (code == "23505") throw ServiceError(2004, {detail}, sql);
-    if (code == "23503") throw ServiceError(2600, {detail}, sql);
+    if (code == "23505") throw ServiceError(2004, {}, detail);
+    if (code == "23503") throw ServiceError(2600, {}, detail);
     // deadlock, serialization failure, lock not available (lock_timeout), statement cancelled by a timeout
     if (code == "40P01" || code == "40001" || code == "55P03" || code == "57014")
-        throw ServiceError(2601, {detail}, sql);
-    throw ServiceError(2003, {detail}, sql);
+        throw ServiceError(2601, {}, detail);
+    if (code == "53100") throw ServiceError(2975, {m_description}, detail); // disk full
+    if (code == "25006") throw ServiceError(2976, {m_description}, detail); // read-only transaction
+    throw ServiceError(2003, {}, detail);
 }
 
 qint64 PostgresDatabase::execute(const QString& sql, const QList<Value>& params)
 {
-    const Result result = run(sql, params);
+    const Result result = run(sql, params, Retry::Never);
     const char* affected = PQcmdTuples(result.get());
     return affected && *affected ? QByteArray(affected).toLongLong() : 0;
 }
@@ -292,7 +337,7 @@ qint64 PostgresDatabase::insert(const QString& sql, const QList<Value>& params, 
 {
     if (!isIdentifier(idColumn))
         throw ServiceError(2000, {QStringLiteral("bad key column %1").arg(idColumn)});
-    const Result result = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
+    const Result result = run(sql + QStringLiteral(" RETURNING ") + idColumn, params, Retry::Never);
     if (PQntuples(result.get()) != 1)
         throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
     bool ok = false;
@@ -304,7 +349,7 @@ qint64 PostgresDatabase::insert(const QString& sql, const QList<Value>& params, 
 void PostgresDatabase::forEach(const QString& sql, const QList<Value>& params, const QList<Column>& columns,
                                const std::function<void(const Value*)>& row)
 {
-    const Result result = run(sql, params);
+    const Result result = run(sql, params, transactionDepth() == 0 ? Retry::Once : Retry::Never);
     PGresult* r = result.get();
     const int n = int(columns.size());
     if (PQnfields(r) < n)
@@ -324,7 +369,7 @@ void PostgresDatabase::forEach(const QString& sql, const QList<Value>& params, c
 RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params,
                                   const QList<Column>& columns)
 {
-    const Result result = run(sql, params);
+    const Result result = run(sql, params, transactionDepth() == 0 ? Retry::Once : Retry::Never);
     PGresult* r = result.get();
     const int n = int(columns.size());
     if (PQnfields(r) < n)
@@ -368,9 +413,9 @@ void PostgresDatabase::listenForChanges()
 {
     // Only connections that show lists listen (the first question about changes starts it), and a LISTEN
     // inside a transaction would wait for its end: it is asked again later.
-    if (m_listeningOn == m_conn || transactionDepth() > 0) return;
+    if (m_listening || transactionDepth() > 0) return;
     executeRaw(QStringLiteral("LISTEN ") + m_changeChannel);
-    m_listeningOn = m_conn;
+    m_listening = true;
 }
 
 quint64 PostgresDatabase::changeStamp()
@@ -382,6 +427,8 @@ quint64 PostgresDatabase::changeStamp()
         ++m_notices;
         PQfreemem(notice);
     }
+    // A connection found lost is reset by the next read, and what changed meanwhile is not known.
+    if (connectionLost()) ++m_notices;
     return (m_notices << 32) + (ownCommits() & 0xFFFFFFFFu);
 }
 
@@ -393,7 +440,9 @@ int PostgresDatabase::changeNoticeSocket()
 
 void PostgresDatabase::executeRaw(const QString& sql)
 {
-    Result result(PQexec(m_conn, sql.toUtf8().constData()));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
+    // The server rolled back whatever a lost connection had open: there is nothing left to undo.
+    if (connectionLost() && (sql.startsWith(u"ROLLBACK") || sql.startsWith(u"RELEASE"))) return;
+    // Opening a transaction or setting up the session changes no data: it may run again.
+    const bool harmless = sql.startsWith(u"BEGIN") || sql.startsWith(u"SET ") || sql.startsWith(u"LISTEN ");
+    runRaw(sql, harmless ? Retry::Once : Retry::Never);
 }

@@ -5,7 +5,15 @@
 // as separate keywords, never spliced into a connection string. `?` placeholders are renumbered to $n
 // outside quoted text; values travel as text (bytes as binary) with the parameter types that let the
 // server infer what each compares with. Results are read in text form and converted to the declared
-// column types. An unreachable server or a lost connection gives message 2002.
+// column types. An unreachable server gives message 2002.
+//
+// A lost connection (the server restarted, the network dropped) is reset by the next call, with the
+// parameters libpq keeps for the session (the password is never written anywhere). A read outside a
+// transaction, and the BEGIN that opens one, are run again once on the new connection; a transaction cut
+// by the loss was rolled back by the server (message 2973); a write whose outcome cannot be known (its
+// COMMIT, or a single statement outside a transaction) is never run again (message 2972: the user checks).
+// After a reset the change notices are listened for again, and the change stamp moves, since notices sent
+// meanwhile were lost.
 
 #include "Database.h"
 
@@ -40,7 +48,18 @@ public:
 private:
     PostgresDatabase(pg_conn* conn, QString description);
     class Result;
-    Result run(const QString& sql, const QList<Value>& params);
+    // Whether a statement may run again on a new connection when the old one was lost on it.
+    enum class Retry
+    {
+        Never,
+        Once
+    };
+    Result run(const QString& sql, const QList<Value>& params, Retry retry);
+    Result runRaw(const QString& sql, Retry retry);
+    // Resets a connection that was lost; throws 2002 when the server cannot be reached.
+    void reconnectIfLost();
+    bool connectionLost() const;
+    void setUpSession();
     [[noreturn]] void fail(pg_result* result, const QString& sql);
     void announceChange() override;
     void listenForChanges();
@@ -51,6 +70,7 @@ private:
     // One channel per crib (a crib in a schema of its own has its own): every committed save tells every
     // listening workstation of that crib.
     QString m_changeChannel = QStringLiteral("toolcrib_cambios");
-    pg_conn* m_listeningOn = nullptr; // the connection that LISTENs (a new one must listen again)
+    bool m_listening = false; // this session LISTENs (a reset connection must listen again)
     quint64 m_notices = 0;
+    QString m_schema; // the search path the session set, set again after a reset
 };

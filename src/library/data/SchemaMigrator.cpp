@@ -183,10 +183,25 @@ int SchemaMigrator::currentVersion(Database& db, const QString& set)
                    .toInt64());
 }
 
+// A crib that takes no saves (opened read-only, damaged) is used as it is when it is up to date: looking
+// at it must not need the write lock. One that needs a migration is refused.
+int SchemaMigrator::checkWithoutWriting(Database& db, const QString& set, const QList<Script>& all)
+{
+    refuseForeignDatabase(db);
+    const QSet<int> recorded =
+        db.tableExists(QStringLiteral("VersionEsquema")) ? recordedVersions(db, set) : QSet<int>();
+    const int current = recorded.isEmpty() ? 0 : *std::max_element(recorded.cbegin(), recorded.cend());
+    if (current > all.last().version) throw ServiceError(2006, {db.description(), QString::number(current)});
+    for (const Script& script : all)
+        if (!recorded.contains(script.version)) throw ServiceError(2981, {db.description()});
+    return 0;
+}
+
 int SchemaMigrator::upgrade(Database& db, const QString& set)
 {
     const QList<Script> all = scripts(set);
     if (all.isEmpty()) throw ServiceError(2000, {QStringLiteral("no migrations for %1").arg(set)});
+    if (db.writesRefused()) return checkWithoutWriting(db, set, all);
     // Two workstations may start on one new database at once: each step holds the schema upkeep lock and
     // looks again at what is recorded, so the one that waited finds the other's work done.
     QSet<int> recorded;
@@ -213,12 +228,14 @@ int SchemaMigrator::upgrade(Database& db, const QString& set)
             try {
                 db.executeRaw(statement);
             } catch (const ServiceError& e) {
-                throw ServiceError(2000,
-                                   {QStringLiteral("migration %1 %2/%3: %4")
-                                        .arg(set)
-                                        .arg(script.version)
-                                        .arg(script.name, e.arguments().value(0, e.text()))},
-                                   statement);
+                throw ServiceError(
+                    2000,
+                    {QStringLiteral("migration %1 %2/%3: %4")
+                         .arg(set)
+                         .arg(script.version)
+                         .arg(script.name, e.detail().isEmpty() ? e.arguments().value(0, e.text())
+                                                                : e.detail().section(u'\n', 0, 0))},
+                    statement);
             }
         }
         db.execute(QStringLiteral("INSERT INTO VersionEsquema (CONJUNTO, VERSION, FECHA) VALUES (?, ?, ?)"),

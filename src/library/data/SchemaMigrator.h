@@ -10,7 +10,8 @@
 // recorded version is newer than the program's is refused (message 2006) and left untouched, and so is a
 // database of another program: one with tables but no VersionEsquema (message 2957). Workstations
 // starting together on one new database take turns under the schema upkeep lock, and each script is
-// applied once.
+// applied once. A database that takes no saves (Database::writesRefused) is only checked: used when up to
+// date, refused with message 2981 when it needs a migration.
 
 #include "Database.h"
 
@@ -42,6 +43,7 @@ public:
     static QString typeFor(QStringView token, Backend backend);
 
 private:
+    static int checkWithoutWriting(Database& db, const QString& set, const QList<Script>& all);
     static void refuseForeignDatabase(Database& db);
     static void ensureVersionTable(Database& db);
     static void ensureFoldFunction(Database& db);

@@ -5,10 +5,13 @@
 #include "TextFold.h"
 #include "TextoSeguro.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +116,24 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
     return SQLITE_MISUSE;
 }
 
+bool writable(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// A copy holds the whole crib, user hashes included: it is the owner's alone from its first byte. SQLite's
+// journal files take the permissions of the file they belong to.
+void makeOwnerOnly(const QString& path)
+{
+    constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(path);
+    if (!file.exists()) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly)) file.close();
+        return;
+    }
+    file.setPermissions(OwnerOnly);
+}
+
 } // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password,
@@ -123,9 +144,24 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     // where the user expects theirs.
     const QFileInfo file(path);
     if (file.exists() && file.isFile() && file.size() == 0) throw ServiceError(2958, {path});
+    // A crib this user may not write (a read-only file, or a folder where SQLite cannot make its journal)
+    // opens for reading, its saves refused with a message, instead of failing at the first write lock.
+    const bool readOnlyFolder = file.exists() && !writable(file.absolutePath());
+    const bool readOnly = readOnlyFolder || (file.exists() && !writable(path));
+    QByteArray name = path.toUtf8();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (!readOnly) {
+        flags |= SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE);
+    } else if (!readOnlyFolder) {
+        flags |= SQLITE_OPEN_READONLY;
+    } else {
+        // With no folder to put its shared-memory file in, this SQLite reads a file only as one that does
+        // not change while it is open.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(file.absoluteFilePath(), "/") + "?immutable=1";
+    }
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (mustExist ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("sin memoria");
         sqlite3_close(handle);
@@ -138,17 +174,39 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
         if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
         db->executeRaw(QStringLiteral("PRAGMA kdf_iter = 256000"));
     }
-    // The first read tells a wrong key (or a damaged or foreign file) from a good one.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The first page alone tells a wrong key from a good one (SQLCipher cannot decrypt it with a wrong key,
+    // and a damaged first page looks the same). Damage further in is no key problem: the check finds it.
+    rc = sqlite3_exec(handle, "PRAGMA user_version", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2001, {path});
+    if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2978, {path}, lastError(handle));
     if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
     sqlite3_busy_timeout(handle, 5000);
     sqlite3_create_function(handle, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
                             nullptr, nullptr);
     db->executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
-    if (!mustExist) db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!mustExist && !readOnly) db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
     db->executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (readOnly) db->refuseWrites(2976, {path});
     return db;
+}
+
+void SqliteDatabase::interrupt()
+{
+    sqlite3_interrupt(m_db);
+}
+
+bool SqliteDatabase::passesQuickCheck()
+{
+    bool ok = true;
+    try {
+        forEach(QStringLiteral("PRAGMA quick_check"), {}, {Column{QStringLiteral("R"), ColumnType::Text, 0}},
+                [&](const Value* v) { ok = ok && v[0].toString() == u"ok"; });
+    } catch (const ServiceError&) {
+        ok = false; // a page that cannot even be read (or decrypted)
+    }
+    return ok;
 }
 
 // A statement taken from the cache (or newly prepared) for one run. Whatever way the run ends, the lease
@@ -191,14 +249,22 @@ void SqliteDatabase::fail(int code, const QString& sql)
 
 void SqliteDatabase::fail(int code, const QString& message, const QString& sql)
 {
+    // The user reads what happened and what to do; the engine's own text goes to the error log only.
+    const QString detail = message + u'\n' + sql;
     const int primary = code & 0xFF;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw ServiceError(2001, {m_path});
+    // The key was proved at open: what cannot be read now is damage.
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw ServiceError(2978, {m_path}, detail);
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
         (primary == SQLITE_CONSTRAINT && message.contains(QLatin1String("UNIQUE"))))
-        throw ServiceError(2004, {message}, sql);
-    if (code == SQLITE_CONSTRAINT_FOREIGNKEY) throw ServiceError(2600, {message}, sql);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw ServiceError(2601, {message}, sql);
-    throw ServiceError(2003, {message}, sql);
+        throw ServiceError(2004, {}, detail);
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY) throw ServiceError(2600, {}, detail);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw ServiceError(2601, {}, detail);
+    if (primary == SQLITE_FULL) throw ServiceError(2975, {m_path}, detail);
+    if (primary == SQLITE_READONLY) throw ServiceError(2976, {m_path}, detail);
+    if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        primary == SQLITE_NOLFS)
+        throw ServiceError(2977, {m_path}, detail);
+    throw ServiceError(2003, {}, detail);
 }
 
 SqliteDatabase::Lease SqliteDatabase::prepare(const QString& sql, const QList<Value>& params)
@@ -340,6 +406,7 @@ quint64 SqliteDatabase::changeStamp()
 
 void SqliteDatabase::exportTo(const QString& path, const QString& password)
 {
+    makeOwnerOnly(path);
     // ATTACH takes the file name and the key as bound values: neither is spliced into the statement.
     execute(QStringLiteral("ATTACH DATABASE ? AS tc_export KEY ?"), {path, password});
     try {
@@ -357,6 +424,7 @@ void SqliteDatabase::exportTo(const QString& path, const QString& password)
 
 void SqliteDatabase::backupTo(const QString& path, const QString& password)
 {
+    makeOwnerOnly(path);
     sqlite3* target = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);

@@ -2,11 +2,14 @@
 // SqliteDatabase: the file back end, SQLCipher over SQLite 3.15.
 //
 // A non-empty password is the SQLCipher key (256 000 key-derivation rounds); an empty one gives a plain
-// SQLite file. The key is checked on open with a read of the schema, so a wrong password (or a damaged
-// file) fails at once with message 2001 and never later. Prepared statements are cached by their text;
-// while one runs it is owned by a lease that resets it on every way out (a row callback may throw), so no
-// read is ever left open to hold an old snapshot or keep the file from closing.
-// Registers tc_fold, the Unicode upper-casing used for case-insensitive comparisons and unique indexes.
+// SQLite file. The key is checked on open with a read of the first page, so a wrong password (or a damaged
+// first page, which looks the same) fails at once with message 2001 and never later; a crib whose schema
+// cannot be read is refused as damaged (2978), and so is any read that meets damage later. Damage further
+// in is found by the quick check (RevisionArchivo runs it without holding up the start). A file or folder
+// this user may not write opens for reading, its saves refused (2976). Prepared statements are cached by
+// their text; while one runs it is owned by a lease that resets it on every way out (a row callback may
+// throw), so no read is ever left open to hold an old snapshot or keep the file from closing. Registers
+// tc_fold, the Unicode upper-casing used for case-insensitive comparisons and unique indexes.
 
 #include "Database.h"
 
@@ -19,7 +22,8 @@ struct sqlite3_stmt;
 class SqliteDatabase final : public Database
 {
 public:
-    // Opens or creates the file. Throws ServiceError 2001 (wrong password or damaged file) or 2005.
+    // Opens or creates the file. Throws ServiceError 2001 (wrong password or damaged first page), 2978
+    // (damaged schema) or 2005.
     // With `mustExist`, a missing file is not created (ServiceError 2005) and the file's journal mode is
     // not changed.
     static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& password,
@@ -46,6 +50,11 @@ public:
     // SQLCipher's export, which, unlike the backup above, crosses between keys and from a plain file to an
     // encrypted one. Throws as execute.
     void exportTo(const QString& path, const QString& password);
+    // SQLite's quick check of every page; false when it finds damage or cannot read a page (or was
+    // interrupted).
+    bool passesQuickCheck();
+    // Makes the statement running on this connection stop soon; the only call another thread may make.
+    void interrupt();
 
 private:
     struct Finalizer

@@ -85,7 +85,8 @@ QString RespaldoCrib::Respalda()
     const QString destino = clsSrvImagenes::RutaBaseImagenes(copia);
     try {
         QFile reserva(destino);
-        if (!reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw ServiceError(2186, {destino, reserva.errorString()});
         reserva.close();
         copiaRespaldo(*imagenes, destino, m_conexion.password);
@@ -119,7 +120,9 @@ void RespaldoCrib::RestauraArchivo(const QString& respaldo, const QString& clave
         for (const QString& ruta : {destino, imagenesDestino}) {
             if (ruta == imagenesDestino && !imagenes) break;
             QFile reserva(ruta);
-            if (!reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw ServiceError(2861, {ruta});
+            if (!reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw ServiceError(2861, {ruta});
             hechos << ruta;
         }
         copiaRespaldo(*origen, destino, clave);

@@ -1,5 +1,8 @@
 #include "clsAccesoUsuario.h"
 
+#include "ServiceError.h"
+#include "TextFold.h"
+
 #include "RecordSet.h"
 
 namespace {
@@ -14,8 +17,9 @@ const QList<Column> AccesoColumns = {
 
 } // namespace
 
-clsAccesoUsuario::clsAccesoUsuario(Database& db, std::shared_ptr<const UsuariosClave> clave)
-    : m_db(db), m_clave(std::move(clave))
+clsAccesoUsuario::clsAccesoUsuario(Database& db, std::shared_ptr<const UsuariosClave> clave,
+                                   FrenoAcceso* freno)
+    : m_db(db), m_clave(std::move(clave)), m_freno(freno)
 {
     m_clave->hashFicticio();
 }
@@ -32,6 +36,12 @@ bool clsAccesoUsuario::HayUsuarios()
 std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const QString& nombre,
                                                                          const QString& clave)
 {
+    // Counted by the name as typed, folded: an unknown name is slowed down as a known one is.
+    const QString cuenta = foldText(nombre.trimmed());
+    if (m_freno) {
+        if (const int espera = m_freno->Espera(cuenta); espera > 0)
+            throw ServiceError(2983, {QString::number(espera)});
+    }
     std::optional<Usuario> found;
     QByteArray hash;
     {
@@ -56,6 +66,10 @@ std::optional<clsAccesoUsuario::Usuario> clsAccesoUsuario::ValidaUsuario(const Q
     }
     // The same verification whether or not the name exists.
     const bool matches = m_clave->verifica(found ? hash : m_clave->hashFicticio(), clave);
-    if (!found || !matches) return std::nullopt;
+    if (!found || !matches) {
+        if (m_freno) m_freno->Fallo(cuenta);
+        return std::nullopt;
+    }
+    if (m_freno) m_freno->Exito(cuenta);
     return found;
 }

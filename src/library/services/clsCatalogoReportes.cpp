@@ -2,6 +2,7 @@
 
 #include "Condition.h"
 #include "ServiceError.h"
+#include "SqlText.h"
 
 #include <QRegularExpression>
 
@@ -41,26 +42,13 @@ QString singleStatement(const QString& sql)
     QString text = sql.trimmed();
     while (text.endsWith(u';'))
         text = text.chopped(1).trimmed();
-    QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'-' && i + 1 < text.size() && text[i + 1] == u'-') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            if (end < 0) break;
-            i = end;
-        } else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0) break;
-            i = end + 1;
-        } else if (c == u';') {
+        // [name] is how SQLite quotes a name; a ';' inside it ends nothing.
+        const qsizetype quoted = SqlText::quotedEnd(text, i, true);
+        if (quoted >= 0)
+            i = quoted;
+        else if (text[i] == u';')
             throw ServiceError(2510, {QStringLiteral("solo se admite una sentencia")}, sql);
-        }
     }
     return text;
 }
@@ -93,8 +81,10 @@ ColumnType typeOf(const QString& declared)
 ServiceError statementError(const ServiceError& e, const QString& sql)
 {
     if (e.messageNumber() == 2510) return e;
-    const QString why =
-        e.text().isEmpty() ? e.arguments().value(0, QString::number(e.messageNumber())) : e.text();
+    const QString why = !e.text().isEmpty() ? e.text()
+                        : !e.detail().isEmpty()
+                            ? e.detail().section(u'\n', 0, 0) // the engine's own words: for whoever wrote it
+                            : e.arguments().value(0, QString::number(e.messageNumber()));
     return ServiceError(2510, {why}, sql);
 }
 

@@ -29,7 +29,43 @@ void eliminaCopia(const QString& path)
         QFile::remove(path + suffix);
 }
 
+// The stem and the extension of a crib's backups: base_date_time[_n].extension.
+std::pair<QString, QString> nombreDeRespaldo(const ConnectionInfo& conexion)
+{
+    QString base, extension;
+    if (conexion.isFile()) {
+        const QFileInfo original(conexion.dataSource);
+        base = original.completeBaseName();
+        extension = original.suffix().isEmpty() ? QStringLiteral("db") : original.suffix();
+    } else {
+        base = conexion.schema.isEmpty() ? conexion.catalog : conexion.catalog + u'_' + conexion.schema;
+        extension = QStringLiteral("dump");
+    }
+    return {nombreSeguro(base), nombreSeguro(extension)};
+}
+
 } // namespace
+
+QString clsSrvRespaldo::UltimoRespaldo(const QString& carpeta, const ConnectionInfo& conexion)
+{
+    const auto [base, extension] = nombreDeRespaldo(conexion);
+    const QRegularExpression name(
+        QStringLiteral("^%1_(\\d{8}_\\d{6})(?:_(\\d+))?\\.%2$")
+            .arg(QRegularExpression::escape(base), QRegularExpression::escape(extension)));
+    QString last, lastStamp;
+    int lastNumber = 0;
+    for (const QString& file : QDir(carpeta).entryList(QDir::Files)) {
+        const auto m = name.match(file);
+        if (!m.hasMatch()) continue;
+        const int number = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+        if (m.captured(1) > lastStamp || (m.captured(1) == lastStamp && number > lastNumber)) {
+            last = QDir(carpeta).absoluteFilePath(file);
+            lastStamp = m.captured(1);
+            lastNumber = number;
+        }
+    }
+    return last;
+}
 
 clsSrvRespaldo::clsSrvRespaldo(Database& db, ConnectionInfo conexion, QString carpetaRespaldos)
     : m_db(db), m_conexion(std::move(conexion)), m_carpeta(std::move(carpetaRespaldos)),
@@ -41,17 +77,8 @@ QString clsSrvRespaldo::Respalda()
 {
     if (m_carpeta.isEmpty() || !QDir().mkpath(m_carpeta)) throw ServiceError(2185, {m_carpeta});
 
-    QString base, extension;
-    if (m_conexion.isFile()) {
-        const QFileInfo original(m_conexion.dataSource);
-        base = original.completeBaseName();
-        extension = original.suffix().isEmpty() ? QStringLiteral("db") : original.suffix();
-    } else {
-        base =
-            m_conexion.schema.isEmpty() ? m_conexion.catalog : m_conexion.catalog + u'_' + m_conexion.schema;
-        extension = QStringLiteral("dump");
-    }
-    const QString destino = reservaArchivo(nombreSeguro(base), nombreSeguro(extension));
+    const auto [base, extension] = nombreDeRespaldo(m_conexion);
+    const QString destino = reservaArchivo(base, extension);
     try {
         if (m_conexion.isFile())
             respaldaArchivo(destino);
@@ -74,7 +101,10 @@ QString clsSrvRespaldo::reservaArchivo(const QString& base, const QString& exten
         const QString name = (n == 1 ? stem : stem + u'_' + QString::number(n)) + u'.' + extension;
         const QString path = folder.absoluteFilePath(name);
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        // The owner's alone, as the crib it copies: it holds the users' password hashes.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return path;
         lastError = file.errorString();
         if (!QFileInfo::exists(path)) throw ServiceError(2186, {path, lastError});
     }

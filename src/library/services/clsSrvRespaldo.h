@@ -31,6 +31,9 @@ public:
     // failed, 2188 the copy does not open with the password, 2189 pg_dump is not installed, 2190 pg_dump
     // failed, 2192 a connection that cannot be backed up.
     QString Respalda();
+    // The newest backup of the crib `conexion` opens in `carpeta`, by the date and number in its name;
+    // empty when there is none.
+    static QString UltimoRespaldo(const QString& carpeta, const ConnectionInfo& conexion);
 
     // The dump program, a name looked up on the PATH or a full path ("pg_dump" unless set).
     void DefineProgramaDump(const QString& programa) { m_programaDump = programa; }

@@ -145,20 +145,34 @@ TEST_P(DatabaseTest, ErrorsBecomeCatalogMessages)
         QString sql;
         QList<Value> params;
         int message;
+        const char* engineWord; // in the engine's own text: for the error log, never for the user
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"duplicate key",
          QStringLiteral("INSERT INTO Muestra (CLAVE) VALUES (?)"),
          {QStringLiteral("A")},
-         2004},
-        {"not null", QStringLiteral("INSERT INTO Muestra (CLAVE) VALUES (?)"), {Value()}, 2003},
-        {"syntax", QStringLiteral("SELEC * FROM Muestra"), {}, 2003},
-        {"unknown table", QStringLiteral("SELECT * FROM NoExiste"), {}, 2003},
+         2004,
+         "unique"},
+        {"not null", QStringLiteral("INSERT INTO Muestra (CLAVE) VALUES (?)"), {Value()}, 2003, "null"},
+        {"syntax", QStringLiteral("SELEC * FROM Muestra"), {}, 2003, "syntax"},
+        {"unknown table", QStringLiteral("SELECT * FROM NoExiste"), {}, 2003, "noexiste"},
         {"parameter count",
          QStringLiteral("SELECT * FROM Muestra WHERE CLAVE = ?"),
          {},
-         backend() == Backend::SQLite ? 2000 : 2003},
+         backend() == Backend::SQLite ? 2000 : 2003,
+         nullptr},
     };
+    if (backend() == Backend::SQLite) {
+        // A file that may not grow stands for a full disk.
+        const qint64 pages =
+            db().scalar(QStringLiteral("PRAGMA page_count"), {}, ColumnType::Integer).toInt64();
+        db().executeRaw(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        cases.push_back({"disk full",
+                         QStringLiteral("INSERT INTO Muestra (CLAVE, NOTA) VALUES ('B', ?)"),
+                         {QString(200000, u'x')},
+                         2975,
+                         "full"});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
@@ -166,6 +180,12 @@ TEST_P(DatabaseTest, ErrorsBecomeCatalogMessages)
             ADD_FAILURE() << "no error";
         } catch (const ServiceError& e) {
             EXPECT_EQ(e.messageNumber(), c.message) << e.what();
+            if (!c.engineWord) continue;
+            const QString word = QString::fromLatin1(c.engineWord);
+            EXPECT_FALSE(e.arguments().join(u' ').contains(word, Qt::CaseInsensitive))
+                << "shown to the user: " << e.arguments().join(u' ').toStdString();
+            EXPECT_TRUE(e.detail().contains(word, Qt::CaseInsensitive))
+                << "kept for the log: " << e.detail().toStdString();
         }
     }
     // The connection stays usable after errors.
@@ -238,6 +258,10 @@ TEST(PostgresPlaceholders, AreNumberedOutsideQuotesAndComments)
         {"\"odd?name\" = ?", "\"odd?name\" = $1"},
         {"A = ? -- why?\n AND B = ?", "A = $1 -- why?\n AND B = $2"},
         {"A = 'unterminated ?", "A = 'unterminated ?"},
+        {"A = E'it\\'s ?' AND B = ?", "A = E'it\\'s ?' AND B = $1"},
+        {"A = e'\\\\' AND B = ?", "A = e'\\\\' AND B = $1"},
+        {"NOMBRE'?' = ?", "NOMBRE'?' = $1"},
+        {"A = ? /* why? */ AND B = ?", "A = $1 /* why? */ AND B = $2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PostgresDatabase::numberPlaceholders(QString::fromUtf8(c.sql)),

@@ -88,6 +88,8 @@ TEST_P(CatalogoReportesTest, StatementsThatTryToWriteAreRefusedAndChangeNothing)
         "DROP TABLE Medidas",
         "SELECT 1 AS A; DELETE FROM Medidas",
         "SELECT 1 AS A /* ; */ ; DELETE FROM Medidas",
+        "SELECT 1 AS [A'B]; DELETE FROM Medidas",
+        "SELECT E'\\'' AS A; DELETE FROM Medidas",
         "WITH d AS (DELETE FROM Medidas RETURNING *) SELECT * FROM d",
     };
     clsCatalogoReportes catalogo(db());

@@ -1,8 +1,10 @@
 // Log-in: who gets in, what start-up learns of the user, and an unknown name costing the same work as a
 // wrong password.
 #include "clsAccesoUsuario.h"
+#include "ServiceError.h"
 #include "UsuariosFixture.h"
 
+#include <QHash>
 #include <mutex>
 
 namespace {
@@ -163,5 +165,54 @@ TEST_P(AccesoTest, TheProgramsOwnCostIsInteractiveArgon2id)
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(AccesoTest);
+
+} // namespace
+
+namespace {
+
+// Repeated wrong passwords for one user make the next try wait, longer each time; the wait is counted on
+// a clock the test moves, and lasts across log-in objects (as across restarts of the program).
+TEST_P(AccesoTest, RepeatedWrongPasswordsMakeTheNextTryWait)
+{
+    usuarios->AgregaUsuario(QStringLiteral("Ana"), QStringLiteral("buena"), true);
+    QHash<QString, FrenoAcceso::Registro> guardado; // the workstation's settings
+    QDateTime ahora(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC);
+    FrenoAcceso freno([&](const QString& u) { return guardado.value(u); },
+                      [&](const QString& u, const FrenoAcceso::Registro& r) { guardado.insert(u, r); },
+                      [&] { return ahora; });
+    auto intento = [&](const QString& nombre, const QString& clave) -> std::string {
+        clsAccesoUsuario acceso(db(), observada, &freno);
+        try {
+            return acceso.ValidaUsuario(nombre, clave) ? "in" : "denied";
+        } catch (const ServiceError& e) {
+            return "wait " + e.arguments().value(0).toStdString() + " (" + std::to_string(e.messageNumber()) +
+                   ")";
+        }
+    };
+    for (int i = 0; i < FrenoAcceso::FallosLibres; ++i)
+        EXPECT_EQ(intento(QStringLiteral("Ana"), QStringLiteral("mala")), "denied")
+            << "mistypes cost nothing";
+    EXPECT_EQ(intento(QStringLiteral("ana "), QStringLiteral("buena")), "wait 1 (2983)")
+        << "the same user however typed, even with the right password";
+    EXPECT_EQ(intento(QStringLiteral("Beto"), QStringLiteral("x")), "denied") << "another user is not slowed";
+
+    const qsizetype verificadas = observada->hashes.size();
+    ahora = ahora.addSecs(1);
+    EXPECT_EQ(intento(QStringLiteral("Ana"), QStringLiteral("mala")), "denied");
+    EXPECT_EQ(intento(QStringLiteral("Ana"), QStringLiteral("mala")), "wait 2 (2983)") << "the wait doubles";
+    EXPECT_EQ(observada->hashes.size(), verificadas + 1) << "a try made while waiting is not even checked";
+    ahora = ahora.addSecs(2);
+    EXPECT_EQ(intento(QStringLiteral("Ana"), QStringLiteral("buena")), "in");
+    EXPECT_EQ(intento(QStringLiteral("Ana"), QStringLiteral("mala")), "denied")
+        << "a success clears the count";
+}
+
+TEST(FrenoAccesoDemora, GrowsFromOneSecondToItsCeiling)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {2, 0},    {3, 1},    {4, 2},
+                                         {5, 4}, {12, 512}, {13, 900}, {999, 900}};
+    for (const auto& [fallos, segundos] : cases)
+        EXPECT_EQ(FrenoAcceso::demora(fallos), segundos) << fallos;
+}
 
 } // namespace

@@ -104,6 +104,11 @@ TEST_P(RespaldoTest, EveryBackupIsANewDatedFileAndNoneIsOverwritten)
 
     EXPECT_EQ(readAll(first), firstBytes);
     EXPECT_EQ(readAll(planted), QByteArray("not a backup"));
+    // A backup holds the users' password hashes: no other local account may read it.
+    constexpr auto Others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const QString& copy : {first, second, third})
+        EXPECT_FALSE(QFileInfo(copy).permissions() & Others) << copy.toStdString();
     EXPECT_EQ(contents(first), "Ana");
     EXPECT_EQ(contents(third), "Ana | Beto");
 }
