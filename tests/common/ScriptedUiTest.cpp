@@ -95,6 +95,27 @@ TEST(ScriptedUi, TheExpectedTextAndButtonAreChecked)
                             "has no button 6");
 }
 
+// A message that cannot be known beforehand is answered by a function of what it shows; the button it
+// picks is still checked against the box.
+TEST(ScriptedUi, AnyMessageIsAnsweredByItsDecisionAndStillChecked)
+{
+    ScriptedUi ui;
+    QStringList vistos;
+    const auto decide = [&vistos](const QString& text, int style) {
+        vistos << text;
+        return style == MsgStyle::YesNo ? MsgButton::No : MsgButton::Ok;
+    };
+    ui.answerAnyMessage(decide).answerAnyMessage(decide).answerAnyMessage(
+        [](const QString&, int) { return MsgButton::Yes; });
+    EXPECT_EQ(ui.messageBox(QStringLiteral("T"), QStringLiteral("¿Imprimir?"), MsgStyle::YesNo),
+              MsgButton::No);
+    EXPECT_EQ(ui.messageBox(QStringLiteral("T"), QStringLiteral("Sin existencia"), MsgStyle::OkOnly),
+              MsgButton::Ok);
+    EXPECT_EQ(vistos, (QStringList{"¿Imprimir?", "Sin existencia"}));
+    EXPECT_NONFATAL_FAILURE(ui.messageBox(QStringLiteral("T"), QStringLiteral("Listo"), MsgStyle::OkOnly),
+                            "has no button 6");
+}
+
 TEST(ScriptedUi, LeftoverStepsFailAtVerify)
 {
     ScriptedUi ui;

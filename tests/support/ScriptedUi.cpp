@@ -80,6 +80,13 @@ ScriptedUi& ScriptedUi::answerMessage(int button, const QString& textContains, s
     return add(std::move(s));
 }
 
+ScriptedUi& ScriptedUi::answerAnyMessage(MessageAnswer decide, std::source_location where)
+{
+    Step s(Kind::MessageBox, where);
+    s.decide = std::move(decide);
+    return add(std::move(s));
+}
+
 ScriptedUi& ScriptedUi::expectDetailBox(const QString& textContains, std::source_location where)
 {
     Step s(Kind::DetailBox, where);
@@ -155,10 +162,11 @@ int ScriptedUi::messageBox(const QString& title, const QString& text, int style)
     const QString what = QStringLiteral("%1 \"%2\"").arg(kindName(Kind::MessageBox), shorten(text));
     checkText(text, what);
     Shown shown = shownOf(Kind::MessageBox, title, text, style);
-    const auto step = take(Kind::MessageBox, what);
+    auto step = take(Kind::MessageBox, what);
     shown.scripted = step.has_value();
     m_shown.append(shown);
     if (!step) return backOutButton(style);
+    if (step->decide) step->button = step->decide(text, style);
     if (!step->contains.isEmpty() && !text.contains(step->contains))
         failAt(step->where, QStringLiteral("the message box reads \"%1\", which does not contain \"%2\"")
                                 .arg(shorten(text), step->contains));

@@ -65,6 +65,11 @@ public:
     // The next message box is answered `button`; when `textContains` is given its text must contain it.
     ScriptedUi& answerMessage(int button, const QString& textContains = {},
                               std::source_location where = std::source_location::current());
+    // The next message box, whatever it says, is answered by `decide` (given its text and style): for a
+    // step whose message cannot be known beforehand, such as the outcome of a race with another workstation.
+    using MessageAnswer = std::function<int(const QString& text, int style)>;
+    ScriptedUi& answerAnyMessage(MessageAnswer decide,
+                                 std::source_location where = std::source_location::current());
     ScriptedUi& expectDetailBox(const QString& textContains = {},
                                 std::source_location where = std::source_location::current());
     // File choices: an empty path (or list) is the user cancelling.
@@ -143,6 +148,7 @@ private:
         QStringList paths;
         PrintChoice print;
         ExecAnswer exec;
+        MessageAnswer decide;
         std::source_location where;
     };
 

@@ -118,6 +118,35 @@ QStringList ResguardosDriver::resguardoSinExistencia(const QString& empleado, co
     return j.ui().messageTexts().mid(antes);
 }
 
+QString ResguardosDriver::resguardoEnCarrera(const QString& empleado, const QString& clave,
+                                             const QString& cantidad,
+                                             const std::function<void()>& antesDeAceptar)
+{
+    if (!abreLista(m_j, frmResguardoMain::VistaResguardos)) return QStringLiteral("no list");
+    Jornada& j = m_j;
+    QString rechazo;
+    j.ui().answerExecAs<frmResgHerr>([&](frmResgHerr& e) {
+        EXPECT_TRUE(e.cboEmpleados->elige(empleado));
+        GridPartidas& g = *e.grdDetalleMovim;
+        g.capturaClave(0, clave, GridPartidas::Fin::Enter);
+        g.capturaNumero(0, QStringLiteral("CANTIDAD"), cantidad, true);
+        antesDeAceptar();
+        const qsizetype antes = j.ui().messageTexts().size();
+        // The winner is asked about the receipt (No); the loser sees the refusal (OK).
+        j.ui().answerAnyMessage([](const QString&, int style) {
+            return (style & MsgStyle::ButtonsMask) == MsgStyle::YesNo ? MsgButton::No : MsgButton::Ok;
+        });
+        e.cmdAceptar->click();
+        if (e.g_HuboCambios) return e.result();
+        rechazo = j.ui().messageTexts().value(antes);
+        j.ui().answerMessage(MsgButton::Yes); // drops the document typed
+        e.cmdCancelar->click();
+        return e.result();
+    });
+    j.ejecuta("ID_MnuAgregar");
+    return rechazo;
+}
+
 QString ResguardosDriver::devuelve(const QString& empleado, const QStringList& escaneos,
                                    const QStringList& inservibles)
 {

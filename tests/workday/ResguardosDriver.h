@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Jornada;
 
@@ -38,6 +39,11 @@ public:
     // the units of `inservibles` marked unusable (written off). Prints its receipt to PDF; returns the path.
     QString devuelve(const QString& empleado, const QStringList& escaneos,
                      const QStringList& inservibles = {});
+    // Types `cantidad` of `clave` for `empleado`, runs `antesDeAceptar` (another workstation gets ready)
+    // and accepts, answering No to the receipt. Returns an empty text when the custody was saved; else the
+    // text of the refusal shown, after which the editor is cancelled.
+    QString resguardoEnCarrera(const QString& empleado, const QString& clave, const QString& cantidad,
+                               const std::function<void()>& antesDeAceptar);
     // Cancels return document `numero` from the returns tab of the custody list.
     void cancelaDevolucion(qint64 numero);
     // The documents of the custody (tab 0) or returns (tab 1) tab as "number:status text", in grid order.
