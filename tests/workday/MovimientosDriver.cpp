@@ -3,6 +3,7 @@
 #include "GridPartidas.h"
 #include "Jornada.h"
 #include "PartidasDocumento.h"
+#include "RecordSetModel.h"
 #include "frmCambiaPrecio.h"
 #include "frmCambiosMovim.h"
 #include "frmExistHerr.h"
@@ -45,6 +46,17 @@ qint64 MovimientosDriver::captura(int vista, const QString& referencia, const QL
     EXPECT_GT(guardado, 0) << referencia.toStdString() << " was not saved";
     EXPECT_EQ(s->currentRowId(), guardado) << "the list stands on the document saved";
     return guardado;
+}
+
+QStringList MovimientosDriver::documentos(int vista)
+{
+    QStringList out;
+    frmPrincipalMovim* s = m_j.abre<frmPrincipalMovim>("ID_MnuMovimientos");
+    if (!s) return out;
+    s->tabMovimientos->setCurrentIndex(vista);
+    for (int fila = 0; fila < s->model().rowCount(); ++fila)
+        out << s->model().displayText(fila, 0) + u':' + s->model().displayText(fila, 3);
+    return out;
 }
 
 void MovimientosDriver::cambiaCosto(const QString& clave, const QString& costo)

@@ -34,6 +34,8 @@ public:
     {
         return captura(1, referencia, lineas);
     }
+    // The documents of the entries (0) or exits (1) tab of the movement list as "number:reference".
+    QStringList documentos(int vista);
     // Changes the unit cost of tool `clave` in the stock query.
     void cambiaCosto(const QString& clave, const QString& costo);
     // The valued total the stock query shows.

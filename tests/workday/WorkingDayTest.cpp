@@ -176,6 +176,9 @@ TEST_P(WorkingDayTest, WorkingDayThroughTheRealScreens)
                                 "T-10=0 T-11=0 T-12=0 T-13=0 T-14=0 T-15=0 S-01=1500 S-02=900 S-03=2000 "
                                 "S-04=0 S-05=0");
     EXPECT_EQ(movimientos.valorTotal(), Decimal4::fromInt(7605)) << "store and custody at the unit costs";
+    EXPECT_EQ(movimientos.documentos(0), (QStringList{"1:FAC-100", "2:FAC-101"}));
+    EXPECT_EQ(movimientos.documentos(1), (QStringList{"1:Ana (Devolución #1)", "2:OT-7"}))
+        << "the write-off of the return is the first exit";
     EXPECT_EQ(resguardos.documentos(0), (QStringList{"1:Devolución parcial", "2:Vigente", "3:Vigente"}));
     EXPECT_EQ(resguardos.documentos(1), QStringList{"1:Devolución"}) << "the cancelled return is not listed";
     EXPECT_EQ(estatus(), "1/1=2 1/2=1 1/3=1 2/1=4 2/2=4 cancelled");
