@@ -42,11 +42,12 @@ protected:
         jornada.reset();
         BackendTest::TearDown();
     }
-    // The text of a printed PDF; empty (the check is left out) where pdftotext is missing.
-    static QString impreso(const QString& ruta)
+    // Whether the PDF at `ruta` was printed and shows `texto` (its text is read only where pdftotext is
+    // installed; scripts/setup.sh installs it).
+    static bool impresoCon(const QString& ruta, const QString& texto)
     {
-        EXPECT_GT(QFileInfo(ruta).size(), 0) << ruta.toStdString() << " was not printed";
-        return ReportPrintFixture::havePdfToText() ? ReportPrintFixture::pdfText(ruta) : QString();
+        if (QFileInfo(ruta).size() <= 0) return false;
+        return !ReportPrintFixture::havePdfToText() || ReportPrintFixture::pdfText(ruta).contains(texto);
     }
 
     // Every custody and return document as "kind/number=status", cancelled ones marked so.
@@ -156,9 +157,9 @@ TEST_P(WorkingDayTest, WorkingDayThroughTheRealScreens)
     movimientos.salida(QStringLiteral("OT-7"), {{"T-05", "3", {}, {}}});
     movimientos.cambiaCosto(QStringLiteral("T-06"), QStringLiteral("12.5"));
 
-    EXPECT_TRUE(impreso(movimientos.imprimeExistencias()).contains(QStringLiteral("Rotomartillo")));
-    EXPECT_TRUE(impreso(movimientos.imprimeKardex(QStringLiteral("T-01"))).contains(QStringLiteral("T-01")));
-    EXPECT_TRUE(impreso(movimientos.imprimeHistoria(QStringLiteral("Ana"))).contains(QStringLiteral("Ana")));
+    EXPECT_TRUE(impresoCon(movimientos.imprimeExistencias(), QStringLiteral("Rotomartillo")));
+    EXPECT_TRUE(impresoCon(movimientos.imprimeKardex(QStringLiteral("T-01")), QStringLiteral("T-01")));
+    EXPECT_TRUE(impresoCon(movimientos.imprimeHistoria(QStringLiteral("Ana")), QStringLiteral("Ana")));
 
     // --- The figures at the end of the day ---
     EXPECT_EQ(cifras.existencias(), "T-01 store=4 custody=1 total=5 | T-02 store=4 custody=0 total=4 | "
