@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int Width = 1200;
-constexpr int Height = 700;
+constexpr int Width = BenchWidth;
+constexpr int Height = BenchHeight;
 
 class BenchHost : public ListScreenHost
 {
@@ -91,15 +91,9 @@ struct Session
 using BenchTiming::elapsedMs;
 using BenchTiming::median;
 
-// One step: each side gets its untimed preparation, then its timed work; the two run in turns so that
-// both meet the same load of a shared machine.
-struct Step
-{
-    const char* name;
-    std::function<void(int)> prepareOurs, ours, prepareReference, reference;
-};
+} // namespace
 
-void runStep(const QString& caseName, const Step& step, int repeats)
+void runBenchStep(const QString& caseName, const BenchStep& step, int repeats)
 {
     std::vector<double> a, b;
     for (int i = 0; i < repeats; ++i) {
@@ -115,13 +109,14 @@ void runStep(const QString& caseName, const Step& step, int repeats)
     std::fflush(stdout);
 }
 
-// What the user sees once the event loop has run: pending layouts done and the widget painted.
-void paint(QWidget& widget)
+void benchPaint(QWidget& widget)
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     widget.grab();
 }
+
+namespace {
 
 void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -185,17 +180,17 @@ void runLines(const ScreenCase& c, ListScreen& screen, Database& db, int repeats
         return;
     }
     int lines = 0;
-    const Step step{"lines",
-                    [&](int) {
-                        screen.grid()->setCurrentIndex(screen.model().index(0, 0));
-                        paint(screen);
-                    },
-                    [&](int) {
-                        screen.grid()->setCurrentIndex(screen.model().index(row, 0));
-                        QCoreApplication::sendPostedEvents();
-                    },
-                    [](int) {}, [&](int) { lines = c.lines(db, id).recordCount(); }};
-    runStep(c.name, step, repeats);
+    const BenchStep step{"lines",
+                         [&](int) {
+                             screen.grid()->setCurrentIndex(screen.model().index(0, 0));
+                             benchPaint(screen);
+                         },
+                         [&](int) {
+                             screen.grid()->setCurrentIndex(screen.model().index(row, 0));
+                             QCoreApplication::sendPostedEvents();
+                         },
+                         [](int) {}, [&](int) { lines = c.lines(db, id).recordCount(); }};
+    runBenchStep(c.name, step, repeats);
     std::printf("screen_%s_lines: %d lines of row %lld\n", qPrintable(c.name), lines,
                 static_cast<long long>(id));
 }
@@ -209,7 +204,7 @@ void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repe
         screen->resize(Width, Height);
         screen->load();
         screen->show();
-        paint(*screen);
+        benchPaint(*screen);
     };
     std::unique_ptr<QTableView> view;
     std::unique_ptr<PlainTableModel> model;
@@ -220,17 +215,17 @@ void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repe
         view->setModel(model.get());
         view->resize(Width, Height);
         view->show();
-        paint(*view);
+        benchPaint(*view);
     };
     const std::vector<PlainTableModel::Row> allRows = PlainTableModel::read(reference, c.referenceSql);
     const auto filterOff = [&] {
         session.host.setCommandState(QStringLiteral("ID_MnuActivarfiltro"), 0);
         screen->ActivaFiltro();
-        paint(*screen);
+        benchPaint(*screen);
     };
     const auto nothing = [](int) {};
 
-    const Step steps[] = {
+    const BenchStep steps[] = {
         {"first_rows", [&](int) { screen.reset(); }, [&](int) { openScreen(); },
          [&](int) {
              view.reset();
@@ -240,48 +235,48 @@ void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repe
         {"sort", nothing,
          [&](int i) {
              screen->ordenar(c.sortColumn, i % 2 == 0 ? ListScreen::Descendente : ListScreen::Ascendente);
-             paint(*screen);
+             benchPaint(*screen);
          },
          nothing,
          [&](int i) {
              model->sortBy(c.sortColumn, i % 2 == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
-             paint(*view);
+             benchPaint(*view);
          }},
         {"filter", [&](int) { filterOff(); },
          [&](int) {
              screen->aplicaFiltroNuevo(QString(), c.filter);
-             paint(*screen);
+             benchPaint(*screen);
          },
          [&](int) {
              model->setRows(allRows);
-             paint(*view);
+             benchPaint(*view);
          },
          [&](int) {
              model->setRows(PlainTableModel::read(reference, c.referenceFilteredSql));
-             paint(*view);
+             benchPaint(*view);
          }},
         {"scroll_end",
          [&](int i) {
              if (i == 0) filterOff();
              screen->grid()->setCurrentIndex(screen->model().index(0, 0));
-             paint(*screen);
+             benchPaint(*screen);
          },
          [&](int) {
              pressKey(*screen->grid(), Qt::Key_End, Qt::ControlModifier);
-             paint(*screen);
+             benchPaint(*screen);
          },
          [&](int i) {
              if (i == 0) model->setRows(allRows);
              view->setCurrentIndex(model->index(0, 0));
-             paint(*view);
+             benchPaint(*view);
          },
          [&](int) {
              pressKey(*view, Qt::Key_End, Qt::ControlModifier);
-             paint(*view);
+             benchPaint(*view);
          }},
     };
-    for (const Step& step : steps)
-        runStep(c.name, step, repeats);
+    for (const BenchStep& step : steps)
+        runBenchStep(c.name, step, repeats);
     if (c.linesRowSql) runLines(c, *screen, *session.db, repeats);
     std::printf("screen_%s: %d rows, %d after the filter\n", qPrintable(c.name), int(allRows.size()),
                 int(PlainTableModel::read(reference, c.referenceFilteredSql).size()));
@@ -334,6 +329,10 @@ int runScreenBench(const ScreenBenchOptions& options)
     std::unique_ptr<Database> large;
     if (!options.growthCrib.isEmpty()) large = openCrib(options.growthCrib, options);
     int ran = 0;
+    if (options.only.isEmpty() || options.only.contains(QStringLiteral("devoluciones"))) {
+        ++ran;
+        runReturnsCase(session.context(), *session.db, reference, options.repeats);
+    }
     for (const ScreenCase& c : screenCases()) {
         if (!options.only.isEmpty() && !options.only.contains(c.name)) continue;
         ++ran;

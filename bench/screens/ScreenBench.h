@@ -24,6 +24,8 @@
 
 class Database;
 class ListScreen;
+class QWidget;
+struct sqlite3;
 struct ScreenContext;
 
 struct ScreenCase
@@ -46,6 +48,22 @@ struct ScreenCase
 
 // The table of cases, in the order they run.
 const QList<ScreenCase>& screenCases();
+
+// --- what a case of its own (a dialog rather than a list) uses ---
+constexpr int BenchWidth = 1200;
+constexpr int BenchHeight = 700;
+// One step: each side gets its untimed preparation, then its timed work; the two run in turns so that
+// both meet the same load of a shared machine. Printed as screen_<case>_<name>.
+struct BenchStep
+{
+    const char* name;
+    std::function<void(int)> prepareOurs, ours, prepareReference, reference;
+};
+void runBenchStep(const QString& caseName, const BenchStep& step, int repeats);
+// What the user sees once the event loop has run: pending layouts done and the widget painted.
+void benchPaint(QWidget& widget);
+// The returns screen (case "devoluciones", ReturnsBench.cpp): the busiest employee's units.
+void runReturnsCase(const ScreenContext& context, Database& db, sqlite3* reference, int repeats);
 
 struct ScreenBenchOptions
 {

@@ -1,6 +1,7 @@
 #include "ListScreen.h"
 
 #include "AppState.h"
+#include "EncabezadoOrden.h"
 #include "ListScreenHost.h"
 #include "ServiceError.h"
 #include "SettingText.h"
@@ -82,6 +83,7 @@ ListScreen::ListScreen(const ScreenContext& context, Spec spec, QWidget* parent)
 
     m_model->setColumns(m_spec.columns);
     m_model->setRecordSet(&m_records);
+    m_grid->setHorizontalHeader(new EncabezadoOrden(Qt::Horizontal, m_grid));
     m_grid->setModel(m_model);
     m_grid->setObjectName(QStringLiteral("grdDatos"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

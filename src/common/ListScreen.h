@@ -78,8 +78,10 @@ public:
         QString sortDirectionKey = QStringLiteral("TipoOrden");
         QList<clsFiltro::Campo> filterFields;
         QList<frmBuscar::Campo> searchFields;
-        int reportKind = 0;     // the report its print command prints; 0 when none
-        int stretchColumn = -1; // the column that takes the width left (a description); -1 the last
+        int reportKind = 0;        // the report its print command prints; 0 when none
+        int stretchColumn = -1;    // the column that takes the width left (a description); -1 the last
+        int defaultSortColumn = 0; // the order shown until the user picks one (Ascendente …)
+        int defaultSortDirection = 0;
     };
 
     struct Spec
@@ -103,6 +105,8 @@ public:
         QList<frmBuscar::Campo> searchFields; // what the search dialog offers
         int reportKind = 0;                   // the report its print command prints; 0 when none
         int stretchColumn = -1;               // the column that takes the width left; -1 the last
+        int defaultSortColumn = 0;            // the order shown until the user picks one
+        int defaultSortDirection = 0;         // Ascendente or Descendente
         // The views, when the screen has more than one; view 0 is shown first, and the fields above
         // always describe the view shown.
         QList<View> views;

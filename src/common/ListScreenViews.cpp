@@ -30,6 +30,8 @@ void ListScreen::useView(int index)
     m_spec.searchFields = v.searchFields;
     m_spec.reportKind = v.reportKind;
     m_spec.stretchColumn = v.stretchColumn;
+    m_spec.defaultSortColumn = v.defaultSortColumn;
+    m_spec.defaultSortDirection = v.defaultSortDirection;
 }
 
 void ListScreen::readViewSettings()
@@ -44,11 +46,15 @@ void ListScreen::readViewSettings()
         m_filterOn = false;
     }
     m_panels[2]->setVisible(!m_filterCondition.isEmpty() && m_filterOn);
-    m_sortColumn = int(SettingText::toInteger(readSetting(m_spec.sortColumnKey, QStringLiteral("0")), 0,
-                                              std::max<qsizetype>(0, m_spec.columns.size() - 1))
-                           .value_or(0));
+    const int lastColumn = int(std::max<qsizetype>(0, m_spec.columns.size() - 1));
+    const int defaultColumn = std::clamp(m_spec.defaultSortColumn, 0, lastColumn);
+    m_sortColumn = int(SettingText::toInteger(
+                           readSetting(m_spec.sortColumnKey, QString::number(defaultColumn)), 0, lastColumn)
+                           .value_or(defaultColumn));
+    const int defaultDirection = m_spec.defaultSortDirection;
     const int direction = int(
-        SettingText::toInteger(readSetting(m_spec.sortDirectionKey, QStringLiteral("0")), 0, 3).value_or(0));
+        SettingText::toInteger(readSetting(m_spec.sortDirectionKey, QString::number(defaultDirection)), 0, 3)
+            .value_or(defaultDirection));
     m_sortDirection = direction == 2 ? Ascendente : direction;
 }
 

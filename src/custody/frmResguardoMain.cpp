@@ -52,6 +52,7 @@ constexpr int ReporteResguardos = 11;
 constexpr int ReporteDevoluciones = 17;
 constexpr int MsgConfirmaCancelar = 704;
 // Both tabs list documents under the same columns: those hidden on the returns tab.
+constexpr int ColFecha = 1;
 constexpr int ColReferencia = 2;
 constexpr int ColFechaLimite = 4;
 const QColor Rojo(255, 0, 0); // colour value 255
@@ -158,6 +159,9 @@ ListScreen::Spec frmResguardoMain::specDe(const ScreenContext& context)
         v.searchFields = busqueda;
         v.reportKind = reporte;
         v.stretchColumn = 3; // the employee takes the width left
+        // Until the user picks an order, the newest documents (the open ones) come first.
+        v.defaultSortColumn = ColFecha;
+        v.defaultSortDirection = Descendente;
         return v;
     };
     s.views = {vista(TxtPestanaResguardo, QStringLiteral("Resg"), ReporteResguardos),
@@ -250,12 +254,24 @@ void frmResguardoMain::despuesDeCargar()
     const int texto = devoluciones ? TxtEstadoDevoluciones : TxtEstadoResguardos;
     context().host.MuestraEstado(context().messages.text(texto, SeccionPrincipal));
     context().messages.trap(QStringLiteral("frmResguardoMain.Vencidos"), [&] {
-        clsSrvResguardos srv(context().database);
-        const qint64 cuantos = srv.CuentaResguardosVencidos(context().state.today);
+        const qint64 cuantos = cuentaVencidos();
         m_vencidos->setText(context().messages.fillPlaceholders(
             context().messages.text(TxtDocumentosVencidos, SeccionResguardo), {QString::number(cuantos)}));
         m_vencidos->setVisible(cuantos > 0);
     });
+}
+
+qint64 frmResguardoMain::cuentaVencidos()
+{
+    // Taken before the count: a document saved meanwhile moves the stamp and is counted next time.
+    const quint64 sello = context().database.changeStamp();
+    const QDate hoy = context().state.today;
+    if (!m_selloVencidos || *m_selloVencidos != sello || m_diaVencidos != hoy) {
+        m_cuentaVencidos = clsSrvResguardos(context().database).CuentaResguardosVencidos(hoy);
+        m_selloVencidos = sello;
+        m_diaVencidos = hoy;
+    }
+    return m_cuentaVencidos;
 }
 
 QString frmResguardoMain::textoOrden(const QString& field, const QString& direction) const

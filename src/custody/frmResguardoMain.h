@@ -18,7 +18,10 @@
 
 #include "ListScreen.h"
 
+#include <QDate>
+
 #include <array>
+#include <optional>
 
 class QLabel;
 class QTabBar;
@@ -81,8 +84,14 @@ private:
     QString notasActuales();
     // After every reload: the hidden columns of the tab and the overdue count.
     void despuesDeCargar();
+    // The number of overdue documents, counted again only when the database changed (its change stamp
+    // moved) or the day did: a filter or a tab switch reads no more than its own rows.
+    qint64 cuentaVencidos();
 
     QTabBar* m_tabs;
     QLabel* m_vencidos;
     std::array<qint64, 3> m_actual{-1, -1, -1}; // the current row of each tab
+    std::optional<quint64> m_selloVencidos;     // the change stamp the overdue count was taken at
+    QDate m_diaVencidos;
+    qint64 m_cuentaVencidos = 0;
 };

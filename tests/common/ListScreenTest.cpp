@@ -1,6 +1,7 @@
 // The list screen protocol on a small screen: loading, filter and sort kept per database, the refresh
 // countdown keeping the row, the one-shot command timer, button states and unloading.
 #include "Database.h"
+#include "EncabezadoOrden.h"
 #include "ListScreenFixture.h"
 
 #include <QAbstractButton>
@@ -270,6 +271,47 @@ TEST_F(ListScreenTest, SortTextsCarryTheirTieBreaksAndAreKept)
     EXPECT_EQ(again->recordSet().sort(), QStringLiteral("CLAVE_HERRAMIENTA ASC"));
     again->grid()->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(again->recordSet().sort(), QStringLiteral("CLAVE_HERRAMIENTA DESC"));
+}
+
+// The heading's arrow tells the order the rows run in: up ascending, down descending, none unsorted.
+TEST_F(ListScreenTest, TheSortArrowPointsUpAscendingAndDownDescending)
+{
+    auto s = f.screen(serve(&rows));
+    s->load();
+    auto* heading = qobject_cast<EncabezadoOrden*>(s->grid()->horizontalHeader());
+    ASSERT_NE(heading, nullptr);
+    const struct
+    {
+        int direction;
+        QStyleOptionHeader::SortIndicator column1, column0;
+    } cases[] = {
+        {ListScreen::Ascendente, QStyleOptionHeader::SortUp, QStyleOptionHeader::None},
+        {ListScreen::Descendente, QStyleOptionHeader::SortDown, QStyleOptionHeader::None},
+    };
+    for (const auto& c : cases) {
+        s->ordenar(1, c.direction);
+        EXPECT_EQ(heading->marcaMostrada(1), c.column1) << c.direction;
+        EXPECT_EQ(heading->marcaMostrada(0), c.column0) << c.direction;
+    }
+}
+
+// A screen's own first order is used until the user picks one, which is then kept.
+TEST_F(ListScreenTest, TheScreensDefaultOrderHoldsUntilTheUserPicksOne)
+{
+    ListScreen::Spec spec = TestListScreen::toolSpec();
+    spec.defaultSortColumn = 1;
+    spec.defaultSortDirection = ListScreen::Descendente;
+    auto s = f.screen(spec, serve(&rows));
+    s->load();
+    EXPECT_EQ(s->model().displayText(0, 1), QStringLiteral("Pinzas"));
+    EXPECT_EQ(s->grid()->currentIndex().row(), 0);
+    s->ordenar(0, ListScreen::Ascendente);
+    s->unload();
+
+    auto again = f.screen(spec, serve(&rows));
+    again->load();
+    EXPECT_EQ(again->sortColumn(), 0);
+    EXPECT_EQ(again->model().displayText(0, 0), QStringLiteral("T-1"));
 }
 
 TEST_F(ListScreenTest, RefreshCountdownKeepsTheCurrentRow)

@@ -7,6 +7,7 @@
 #include "clsDatosReporte.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
 #include <QTableView>
@@ -54,9 +55,13 @@ TEST_P(frmResguardoMainTest, BothTabsListTheirDocumentsWithStatusTextsAndColumns
     auto s = abre();
     EXPECT_EQ(f->state.currentModule, 9);
     EXPECT_EQ(s->pestanas()->count(), 3);
+    // Until the user picks an order the newest documents come first, the first of them current.
     EXPECT_EQ(documentos(*s),
-              (QStringList{QStringLiteral("%1:Devolución parcial").arg(e.r1),
-                           QStringLiteral("%1:Vigente").arg(e.r2), QStringLiteral("%1:Devuelto").arg(e.r3)}));
+              (QStringList{QStringLiteral("%1:Devuelto").arg(e.r3), QStringLiteral("%1:Vigente").arg(e.r2),
+                           QStringLiteral("%1:Devolución parcial").arg(e.r1)}));
+    EXPECT_EQ(s->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(s->grid()->horizontalHeader()->sortIndicatorSection(), 1) << "date";
+    EXPECT_EQ(s->grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(s->statusPanel(1)->text(), QStringLiteral("Documentos: 3"));
     EXPECT_EQ(host.estado, QStringLiteral("Resguardos"));
     EXPECT_FALSE(s->grid()->isColumnHidden(2));
@@ -64,8 +69,8 @@ TEST_P(frmResguardoMainTest, BothTabsListTheirDocumentsWithStatusTextsAndColumns
 
     s->pestanas()->setCurrentIndex(frmResguardoMain::VistaDevoluciones);
     EXPECT_EQ(s->vista(), frmResguardoMain::VistaDevoluciones);
-    EXPECT_EQ(documentos(*s), (QStringList{QStringLiteral("%1:Devolución").arg(e.d1),
-                                           QStringLiteral("%1:Devolución").arg(e.d2)}));
+    EXPECT_EQ(documentos(*s), (QStringList{QStringLiteral("%1:Devolución").arg(e.d2),
+                                           QStringLiteral("%1:Devolución").arg(e.d1)}));
     EXPECT_EQ(host.estado, QStringLiteral("Devoluciones"));
     EXPECT_TRUE(s->grid()->isColumnHidden(2)) << "reference";
     EXPECT_TRUE(s->grid()->isColumnHidden(4)) << "limit date";
@@ -136,6 +141,24 @@ TEST_P(frmResguardoMainTest, OverdueTabListsWhatEachEmployeeStillHoldsWithDaysLa
     s->aplicaFiltroNuevo({}, QStringLiteral("EMPLEADO = 'Luis' AND FECHA_LIMITE < #") +
                                  hoy.addDays(1).toString(Qt::ISODate) + u'#');
     EXPECT_EQ(s->recordSet().recordCount(), 1);
+}
+
+// The status bar's count is kept between reloads, but never past a save or a change of day.
+TEST_P(frmResguardoMainTest, TheOverdueCountFollowsNewDocumentsAndTheDay)
+{
+    escenario();
+    auto s = abre();
+    EXPECT_EQ(s->etiquetaVencidos()->text(), QStringLiteral("Resguardos vencidos: 1"));
+    s->aplicaFiltroNuevo({}, QStringLiteral("EMPLEADO = 'Ana'"));
+    EXPECT_EQ(s->etiquetaVencidos()->text(), QStringLiteral("Resguardos vencidos: 1")) << "a filter";
+
+    resguardo(QStringLiteral("Luis"), {{QStringLiteral("T-1"), Decimal4::fromInt(1), {}}}, hoy, hoy);
+    s->gRefreshData();
+    EXPECT_EQ(s->etiquetaVencidos()->text(), QStringLiteral("Resguardos vencidos: 2")) << "a new document";
+
+    f->state.today = hoy;
+    s->gRefreshData();
+    EXPECT_FALSE(s->etiquetaVencidos()->isVisibleTo(s.get())) << "back to a day when nothing was late";
 }
 
 TEST_P(frmResguardoMainTest, CancellationsAskFirstAndShowTheLibraryRefusalPlainly)
