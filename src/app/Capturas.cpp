@@ -120,7 +120,6 @@ void Capturas::start()
         // returns tab, the overdue tab and a document's query.
         [this] {
             m_window.openModule(9);
-            if (ListScreen* lista = m_window.activeScreen()) lista->ordenar(1, ListScreen::Descendente);
             QTimer::singleShot(PausaMs, this, [this] { grabMain(QStringLiteral("main-resguardos")); });
         },
         [this] { grabDialog(QStringLiteral("ID_MnuConsultar"), QStringLiteral("consulta-resguardo")); },
@@ -178,7 +177,9 @@ void Capturas::grabOpened(const std::function<void()>& abre, const QString& name
         if (prepara) prepara(*dialog);
         QTimer::singleShot(PausaMs, dialog, [this, dialog, name] {
             const bool ok = save(*dialog, name);
-            dialog->reject();
+            // Closed as it stands: a capture dialog's own reject() would ask before dropping the picture's
+            // data.
+            dialog->done(QDialog::Rejected);
             // The next step runs once the dialog's own event loop has returned.
             QTimer::singleShot(PausaMs, this, [this, ok] { ok ? next() : finish(); });
         });

@@ -112,6 +112,7 @@ void frmMovEmpleados::abre(EmployeeEditorRequest& request)
     editor.gTipoProceso = request.proceso;
     editor.glngIDActivo = request.idActivo;
     editor.grecActive = request.lista;
+    editor.gNombrePropuesto = request.nombrePropuesto;
     editor.inicia();
     if (editor.gNoExiste) {
         request.context.messages.showMessage(2702, MsgStyle::Exclamation);
@@ -144,6 +145,8 @@ void frmMovEmpleados::inicia()
             if (!gNoExiste) muestra(c);
         } else if (consulta && grecActive) {
             muestra(EditorEmpleado::deFila(*grecActive));
+        } else if (gTipoProceso == 0) {
+            txtNombre->setText(gNombrePropuesto.trimmed());
         }
         for (QLineEdit* e : {txtNombre, txtPuesto, txtDepartamento, txtTelefono_directo, txtExtencion,
                              txtCorreo_Electronico})

@@ -38,6 +38,7 @@ public:
     int gTipoProceso = 0;
     qint64 glngIDActivo = -1;
     RecordSet* grecActive = nullptr;
+    QString gNombrePropuesto; // add: the name typed where the caller did not find the employee
     bool gUvoCambios = false;
     bool gNoExiste = false; // modify: the employee no longer exists (set by inicia)
 

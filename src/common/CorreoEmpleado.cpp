@@ -35,12 +35,17 @@ QUrl url(const QString& correo, const QString& asunto)
 
 bool envia(const ScreenContext& context, const QString& correo)
 {
+    return envia(context, correo, context.messages.text(TxtAsuntoCorreo, SeccionPrincipal), QString());
+}
+
+bool envia(const ScreenContext& context, const QString& correo, const QString& asunto, const QString& cuerpo)
+{
     const int mensaje = revisa(correo);
     if (mensaje != 0) {
         context.messages.showMessage(mensaje, MsgStyle::Exclamation, {correo.trimmed()});
         return false;
     }
-    const QUrl direccion = url(correo, context.messages.text(TxtAsuntoCorreo, SeccionPrincipal));
+    const QUrl direccion = MailUrl::build(correo.trimmed(), asunto, cuerpo).value_or(QUrl());
     bool abierto = false;
     {
         BusyCursor reloj(context.ui);

@@ -20,5 +20,7 @@ QUrl url(const QString& correo, const QString& asunto);
 // The command: refuses a bad address with its message, else starts a message with the subject text
 // 10.150 and an empty body (message 2703 when no mail program answers). True when it started.
 bool envia(const ScreenContext& context, const QString& correo);
+// The same with a subject and body of the caller's (a document's receipt notice).
+bool envia(const ScreenContext& context, const QString& correo, const QString& asunto, const QString& cuerpo);
 
 } // namespace CorreoEmpleado

@@ -18,6 +18,7 @@
 namespace {
 constexpr int MsgNoRegistrar = 703;
 constexpr int MsgDesconocido = 692;
+constexpr int TxtFoto = 2845;
 } // namespace
 
 CajaEmpleados::CajaEmpleados(const ScreenContext& context, QWidget* parent)
@@ -34,7 +35,11 @@ CajaEmpleados::CajaEmpleados(const ScreenContext& context, QWidget* parent)
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int indice) { elige(itemText(indice)); });
     m_botonImagen = new QToolButton(parent);
+    m_botonImagen->setObjectName(QStringLiteral("cmdVerImagenEmp"));
     m_botonImagen->setIcon(QIcon::fromTheme(QStringLiteral("user-identity")));
+    // Its caption says what it does even where the theme has no picture for it: never a blank square.
+    m_botonImagen->setText(context.messages.text(TxtFoto, 9));
+    m_botonImagen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_botonImagen->setToolTip(context.messages.text(2653, 26));
     m_botonImagen->setEnabled(false);
     connect(m_botonImagen, &QToolButton::clicked, this, [this] { verImagen(); });
@@ -128,6 +133,7 @@ void CajaEmpleados::registra()
             return;
         }
         EmployeeEditorRequest alta{m_context, EmployeeEditorRequest::Agregar};
+        alta.nombrePropuesto = currentText().trimmed();
         if (!m_context.screens.open(alta) || !alta.uvoCambios || alta.idActivo <= 0) return;
         carga();
         const int donde = findData(alta.idActivo);

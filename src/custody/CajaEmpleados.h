@@ -28,7 +28,8 @@ public:
     // Chooses the employee named `nombre` (without regard to case); an empty name chooses no one. True when
     // an employee is chosen.
     bool elige(const QString& nombre);
-    // The catalogue-registration key: the employee editor in add mode, and the new employee chosen.
+    // The catalogue-registration key: the employee editor in add mode with the typed name, and the new
+    // employee chosen.
     void registra();
     void limpia();
 

@@ -1,16 +1,28 @@
 #include "CapturaResguardo.h"
 
+#include "CajaEmpleados.h"
 #include "ImageViewerRequest.h"
 #include "ScreenContext.h"
 #include "ScreenRegistry.h"
 #include "clsSrvResguardos.h"
+#include "modErrYMsg.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace CapturaResguardo {
+
+namespace {
+constexpr int MsgDescartar = 2811;
+constexpr int SeccionResguardo = 9;
+constexpr int TxtEmpleado = 2812;
+constexpr int TxtFecha = 2813;
+} // namespace
 
 FechaDocumento::RangoFecha acotaFecha(const ScreenContext& context, QDateEdit& caja)
 {
@@ -33,11 +45,30 @@ QLabel* etiqueta(QWidget* padre, const QString& caption, QWidget* campo)
     return l;
 }
 
+QGridLayout* cabecera(QWidget* dialogo, const modErrYMsg& textos, CajaEmpleados* empleados, QDateEdit* fecha)
+{
+    auto* grid = new QGridLayout;
+    auto* empleado = new QHBoxLayout;
+    empleado->addWidget(empleados, 1);
+    empleado->addWidget(empleados->botonImagen());
+    grid->addWidget(etiqueta(dialogo, textos.text(TxtEmpleado, SeccionResguardo), empleados), 0, 0);
+    grid->addLayout(empleado, 0, 1);
+    grid->addWidget(etiqueta(dialogo, textos.text(TxtFecha, SeccionResguardo), fecha), 0, 2);
+    grid->addWidget(fecha, 0, 3);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 void muestraImagen(const ScreenContext& context, qint64 idImagen)
 {
     if (idImagen <= 0) return;
     ImageViewerRequest visor{context, idImagen};
     context.screens.open(visor);
+}
+
+bool descartaCaptura(const ScreenContext& context, bool tecleado)
+{
+    return !tecleado || context.messages.showMessage(MsgDescartar, MsgStyle::YesNo) == MsgButton::Yes;
 }
 
 bool teclaDialogo(QWidget& dialogo, QKeyEvent* event, const std::function<void()>& cancela)

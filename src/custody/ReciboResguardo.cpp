@@ -1,8 +1,8 @@
 #include "ReciboResguardo.h"
 
 #include "AppState.h"
+#include "CorreoEmpleado.h"
 #include "FechaDocumento.h"
-#include "MailUrl.h"
 #include "ReportServices.h"
 #include "ScreenContext.h"
 #include "modCfgAplicacion.h"
@@ -13,11 +13,7 @@ namespace ReciboResguardo {
 namespace {
 constexpr int Seccion = 9;
 constexpr int MsgImprimir = 742;
-constexpr int MsgSinCorreo = 722;
-constexpr int MsgSinArroba = 723;
 constexpr int MsgOfreceCorreo = 2808;
-constexpr int MsgCorreoInvalido = 2809;
-constexpr int MsgSinPrograma = 2810;
 constexpr int TxtAsunto = 2824;
 constexpr int TxtResguardo = 37;
 constexpr int TxtDevolucion = 38;
@@ -45,28 +41,12 @@ void ofrece(const ScreenContext& context, modReportes::DatosRecibo datos)
 
 bool enviaCorreo(const ScreenContext& context, const modReportes::DatosRecibo& datos)
 {
-    const QString correo = datos.correo.trimmed();
-    if (correo.isEmpty()) {
-        context.messages.showMessage(MsgSinCorreo, MsgStyle::Exclamation);
-        return false;
-    }
-    if (!correo.contains(u'@')) {
-        context.messages.showMessage(MsgSinArroba, MsgStyle::Exclamation);
-        return false;
-    }
     const QString fecha = FechaDocumento::texto(context, datos.fecha);
     const QString asunto = modErrYMsg::fillPlaceholders(
         context.messages.text(TxtAsunto, Seccion),
         {context.messages.text(datos.tipo == 2 ? TxtDevolucion : TxtResguardo, Seccion),
          QString::number(datos.documento), fecha});
-    const std::optional<QUrl> url = MailUrl::build(correo, asunto, datos.comentario);
-    if (!url) {
-        context.messages.showMessage(MsgCorreoInvalido, MsgStyle::Exclamation, {correo});
-        return false;
-    }
-    if (context.ui.openUrl(*url)) return true;
-    context.messages.showMessage(MsgSinPrograma, MsgStyle::Exclamation);
-    return false;
+    return CorreoEmpleado::envia(context, datos.correo, asunto, datos.comentario);
 }
 
 } // namespace ReciboResguardo

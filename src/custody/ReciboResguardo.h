@@ -21,8 +21,8 @@ QString almacenista(const ScreenContext& context);
 // e-mail on yes.
 void ofrece(const ScreenContext& context, modReportes::DatosRecibo datos);
 
-// Starts the e-mail about the document of `datos` to `datos.correo`: 722 without an address, 723 without
-// "@", 2809 for an address that is not a plain one, 2810 when no mail program opened. True when it opened.
+// Starts the e-mail about the document of `datos` to `datos.correo`, its notes as the body, with the
+// checks and messages of every e-mail to an employee (CorreoEmpleado). True when it opened.
 bool enviaCorreo(const ScreenContext& context, const modReportes::DatosRecibo& datos);
 
 } // namespace ReciboResguardo

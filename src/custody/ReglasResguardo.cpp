@@ -119,6 +119,21 @@ Importacion importaPaquete(PartidasDocumento& partidas, RecordSet& herramientas,
     return hecho;
 }
 
+QHash<qint64, int> ultimoEstado(const RecordSet& historia)
+{
+    QHash<qint64, int> estados;
+    const int tipo = historia.fieldIndex(u"TIPO");
+    const int serie = historia.fieldIndex(u"ID_SERIE");
+    const int estado = historia.fieldIndex(u"ESTADO_DEVOLUCION");
+    for (int fila = 0; fila < historia.recordCount(); ++fila) {
+        const Value unidad = historia.valueAt(fila, serie);
+        const Value llego = historia.valueAt(fila, estado);
+        if (historia.valueAt(fila, tipo).toInt64() != 2 || unidad.isNull() || llego.isNull()) continue;
+        estados.insert(unidad.toInt64(), int(llego.toInt64())); // later rows are later returns
+    }
+    return estados;
+}
+
 void llenaDevolucion(RecordSet& filas, const RecordSet& pendientes, const QString& empleado)
 {
     filas.setFilter({});

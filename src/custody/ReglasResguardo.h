@@ -14,6 +14,7 @@
 #include "RecordSet.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -51,6 +52,11 @@ struct Importacion
 // package quantity to it; a new line takes the package quantity. Either is left out when the line would
 // ask for more than the tool's stock in store.
 Importacion importaPaquete(PartidasDocumento& partidas, RecordSet& herramientas, const RecordSet& paquete);
+
+// The state each unit last came back in (1 to 5), by ID_SERIE, from a tool's history
+// (clsSrvHistoria::ObtenHistoriaHerramienta: its lines in date order, returns as kind 2). A unit never
+// returned is not in it.
+QHash<qint64, int> ultimoEstado(const RecordSet& historia);
 
 // Fills `filas` (emptied first) from what an employee holds (ObtenPendientesEmpleado): one row of
 // quantity 1 per unit, the remainder of a fractional balance as the line's last row; each row in state 1,

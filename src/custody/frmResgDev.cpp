@@ -35,7 +35,6 @@ constexpr int MsgNadaPendiente = 702;
 constexpr int MsgSinEmpleado = 717;
 constexpr int MsgRechazada = 2806;
 constexpr int MsgNoEscaneada = 2807;
-constexpr int MsgDescartar = 2811;
 constexpr int TxtDescripcion = 38;
 constexpr int TxtDevolucion = 39;
 } // namespace
@@ -57,10 +56,7 @@ void frmResgDev::abre(ReturnCaptureRequest& request)
 {
     frmResgDev pantalla(request.context);
     pantalla.g_FechaResguardo = request.fechaResguardo;
-    pantalla.inicia();
-    request.context.ui.exec(pantalla);
-    request.huboCambios = pantalla.g_HuboCambios;
-    request.idActivo = pantalla.g_HuboCambios ? pantalla.g_lngIDActivo : -1;
+    CapturaResguardo::ejecuta(pantalla, request);
 }
 
 void frmResgDev::construye()
@@ -109,26 +105,15 @@ void frmResgDev::construye()
     connect(cmdVerImagen, &QPushButton::clicked, this, [this] { verImagen(); });
     connect(cmdOtro, &QPushButton::clicked, this, [this] { acepta(true); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { acepta(false); });
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cancela(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmResgDev::reject);
     connect(m_modelo, &ModeloDevolucion::marcasCambiadas, this, [this] { muestraEstados(); });
     connect(grdDetalleMovim->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { muestraEstados(); });
 
-    auto etiqueta = [this](const QString& caption, QWidget* campo) {
-        return CapturaResguardo::etiqueta(this, caption, campo);
-    };
-    auto* cabecera = new QGridLayout;
-    auto* empleado = new QHBoxLayout;
-    empleado->addWidget(cboEmpleados, 1);
-    empleado->addWidget(cmdVerImagenEmp);
-    cabecera->addWidget(etiqueta(texto(2812), cboEmpleados), 0, 0);
-    cabecera->addLayout(empleado, 0, 1);
-    cabecera->addWidget(etiqueta(texto(2813), cbodFechaMov), 0, 2);
-    cabecera->addWidget(cbodFechaMov, 0, 3);
-    cabecera->addWidget(etiqueta(texto(2821), txtEscanea), 1, 0);
+    QGridLayout* cabecera = CapturaResguardo::cabecera(this, m_context.messages, cboEmpleados, cbodFechaMov);
+    cabecera->addWidget(CapturaResguardo::etiqueta(this, texto(2821), txtEscanea), 1, 0);
     cabecera->addWidget(txtEscanea, 1, 1);
     cabecera->addWidget(cmdMarcaDocumento, 1, 2, 1, 2);
-    cabecera->setColumnStretch(1, 1);
 
     auto* pie = new QHBoxLayout;
     pie->addWidget(new QLabel(texto(17) + u':', this));
@@ -378,13 +363,11 @@ bool frmResgDev::acepta(bool otro)
     return true;
 }
 
-void frmResgDev::cancela()
+void frmResgDev::reject()
 {
-    if (ReglasResguardo::marcadas(m_filas) > 0 &&
-        m_context.messages.showMessage(MsgDescartar, MsgStyle::YesNo) != MsgButton::Yes)
-        return;
+    if (!CapturaResguardo::descartaCaptura(m_context, ReglasResguardo::marcadas(m_filas) > 0)) return;
     g_lngIDActivo = m_ultimoGuardado;
-    reject();
+    QDialog::reject();
 }
 
 bool frmResgDev::eventFilter(QObject* watched, QEvent* event)
@@ -412,5 +395,5 @@ bool frmResgDev::eventFilter(QObject* watched, QEvent* event)
 
 void frmResgDev::keyPressEvent(QKeyEvent* event)
 {
-    if (!CapturaResguardo::teclaDialogo(*this, event, [this] { cancela(); })) QDialog::keyPressEvent(event);
+    if (!CapturaResguardo::teclaDialogo(*this, event, [this] { reject(); })) QDialog::keyPressEvent(event);
 }

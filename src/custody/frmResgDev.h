@@ -60,6 +60,8 @@ public:
     void comentarios();
     void notasUnidad();
     void verImagen();
+    // Cancel, Escape and the window's close button: with units marked, message 2811 asks first.
+    void reject() override;
 
     // --- state, for tests ---
     RecordSet& filas() { return m_filas; }
@@ -91,7 +93,6 @@ private:
     void muestraEstados();
     void irA(int fila);
     qint64 guarda();
-    void cancela();
     QString texto(int numero, int seccion = 9) const;
 
     ScreenContext m_context;

@@ -30,7 +30,6 @@ constexpr int SeccionPrincipal = 10;
 constexpr int SeccionTitulos = 26;
 constexpr int MsgVencidos = 2802;
 constexpr int MsgVencidosRechazo = 2803;
-constexpr int MsgDescartar = 2811;
 
 // The database setting that turns the overdue warning into a refusal ("0" or missing: a warning).
 bool rechazaVencidos(Database& db)
@@ -66,10 +65,7 @@ void frmResgHerr::abre(CustodyCaptureRequest& request)
 {
     frmResgHerr editor(request.context);
     editor.g_CorreoElectronico = request.correoElectronico;
-    editor.inicia();
-    request.context.ui.exec(editor);
-    request.huboCambios = editor.g_HuboCambios;
-    request.idActivo = editor.g_HuboCambios ? editor.g_lngIDActivo : -1;
+    CapturaResguardo::ejecuta(editor, request);
 }
 
 void frmResgHerr::construye()
@@ -107,7 +103,7 @@ void frmResgHerr::construye()
     connect(cmdComentarios, &QPushButton::clicked, this, [this] { comentarios(); });
     connect(cmdEditSeries, &QPushButton::clicked, this, [this] { editaSeries(); });
     connect(cmdVerImagen, &QPushButton::clicked, this, [this] { verImagen(); });
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { cancela(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmResgHerr::reject);
     connect(cboEmpleados, &CajaEmpleados::elegido, this, [this](qint64 id) {
         if (id > 0) revisaVencidos(false);
         muestraEstados();
@@ -118,22 +114,11 @@ void frmResgHerr::construye()
         cboFechaLimite->setMinimumDate(fecha);
     });
 
-    auto* cabecera = new QGridLayout;
-    auto etiqueta = [this](const QString& caption, QWidget* campo) {
-        return CapturaResguardo::etiqueta(this, caption, campo);
-    };
-    auto* empleado = new QHBoxLayout;
-    empleado->addWidget(cboEmpleados, 1);
-    empleado->addWidget(cmdVerImagenEmp);
-    cabecera->addWidget(etiqueta(texto(2812), cboEmpleados), 0, 0);
-    cabecera->addLayout(empleado, 0, 1);
-    cabecera->addWidget(etiqueta(texto(2813), cbodFechaMov), 0, 2);
-    cabecera->addWidget(cbodFechaMov, 0, 3);
-    cabecera->addWidget(etiqueta(texto(2814), txtRef), 1, 0);
+    QGridLayout* cabecera = CapturaResguardo::cabecera(this, m_context.messages, cboEmpleados, cbodFechaMov);
+    cabecera->addWidget(CapturaResguardo::etiqueta(this, texto(2814), txtRef), 1, 0);
     cabecera->addWidget(txtRef, 1, 1);
     cabecera->addWidget(chkAplicaFechaLimite, 1, 2);
     cabecera->addWidget(cboFechaLimite, 1, 3);
-    cabecera->setColumnStretch(1, 1);
 
     auto* pie = new QHBoxLayout;
     pie->addWidget(new QLabel(texto(17) + u':', this));
@@ -266,15 +251,14 @@ void frmResgHerr::verImagen()
     });
 }
 
-void frmResgHerr::cancela()
+void frmResgHerr::reject()
 {
-    const bool tecleado = m_partidas && m_partidas->numeradas() > 0;
-    if (tecleado && m_context.messages.showMessage(MsgDescartar, MsgStyle::YesNo) != MsgButton::Yes) return;
+    if (!CapturaResguardo::descartaCaptura(m_context, m_partidas && m_partidas->numeradas() > 0)) return;
     g_lngIDActivo = m_ultimoGuardado;
-    reject();
+    QDialog::reject();
 }
 
 void frmResgHerr::keyPressEvent(QKeyEvent* event)
 {
-    if (!CapturaResguardo::teclaDialogo(*this, event, [this] { cancela(); })) QDialog::keyPressEvent(event);
+    if (!CapturaResguardo::teclaDialogo(*this, event, [this] { reject(); })) QDialog::keyPressEvent(event);
 }

@@ -58,6 +58,8 @@ public:
     void editaSeries();
     void comentarios();
     void verImagen();
+    // Cancel, Escape and the window's close button: with lines typed, message 2811 asks first.
+    void reject() override;
 
     // --- state, for the list screen and tests ---
     RecordSet& lineas() { return m_lineas; }
@@ -105,7 +107,6 @@ private:
     bool revisa();
     bool revisaVencidos(bool alGuardar);
     void seriesDeLinea(int fila);
-    void cancela();
     void trap(const QString& source, const std::function<void()>& body);
     QString texto(int numero, int seccion = 9) const;
 

@@ -5,11 +5,13 @@
 #include "CajaEmpleados.h"
 #include "PackageChooserRequest.h"
 #include "ReciboResguardo.h"
+#include "ReglasResguardos.h"
 #include "ScreenRegistry.h"
 #include "SeriesRequest.h"
 #include "ToolChooserRequest.h"
 #include "ToolEditorRequest.h"
 #include "clsSrvCatalogos.h"
+#include "clsSrvHistoria.h"
 #include "clsSrvResguardos.h"
 #include "frmResgHerr.h"
 #include "modErrYMsg.h"
@@ -29,6 +31,7 @@ constexpr int MsgOmitida = 695;
 constexpr int MsgSinEmpleado = 717;
 constexpr int MsgFechaLimite = 2804;
 constexpr int TxtDescripcion = 37;
+constexpr int TxtUltimoEstado = 2846;
 } // namespace
 
 qint64 frmResgHerr::eligeHerramienta(RecordSet& candidatas)
@@ -108,6 +111,13 @@ void frmResgHerr::seriesDeLinea(int fila)
     eleccion.idEmpleado = cboEmpleados->id();
     eleccion.series = &m_series;
     eleccion.cantidad = m_partidas->valor(fila, u"CANTIDAD").toDecimal();
+    // What each unit last came back as, so a unit returned needing repair is seen before it goes out.
+    eleccion.tituloNotas = texto(TxtUltimoEstado);
+    const QHash<qint64, int> estados =
+        ReglasResguardo::ultimoEstado(clsSrvHistoria(m_context.database).ObtenHistoriaHerramienta(id));
+    for (auto e = estados.cbegin(); e != estados.cend(); ++e)
+        eleccion.notas.insert(e.key(),
+                              texto(ReglasResguardos::textoEstadoDevolucion(Value(qint64(e.value())))));
     m_context.screens.open(eleccion);
 }
 

@@ -25,6 +25,7 @@ enum Columna
     ColUbicacion,
     ColElegida,
     ColSerie,
+    ColNota,
     Columnas
 };
 } // namespace
@@ -100,6 +101,10 @@ public:
         case ColSerie:
             if (role == Qt::DisplayRole || role == Qt::EditRole) return valor(u"SERIE_DESC").toString();
             break;
+        case ColNota:
+            if (role == Qt::DisplayRole && !valor(u"ID_SERIE").isNull())
+                return m_screen.g_Notas.value(valor(u"ID_SERIE").toInt64());
+            break;
         default:
             break;
         }
@@ -173,6 +178,8 @@ void frmSeriesIniciales::abre(SeriesRequest& request)
     pantalla.g_IdDetalleMovim = request.idDetalleMovim;
     pantalla.g_Series = request.series;
     pantalla.g_Cantidad = int(request.cantidad.raw() / Decimal4::Scale);
+    pantalla.g_TituloNotas = request.tituloNotas;
+    pantalla.g_Notas = request.notas;
     pantalla.inicia();
     request.context.ui.exec(pantalla);
     request.hayCambios = pantalla.g_hayCambios;
@@ -227,7 +234,9 @@ void frmSeriesIniciales::inicia()
             if (eligeUnidades()) llenaEleccion();
             break;
         }
-        m_modelo->reset({texto(2779), texto(18), texto(2778), texto(19)}, texto(2764), texto(2765));
+        m_modelo->reset({texto(2779), texto(18), texto(2778), texto(19), g_TituloNotas}, texto(2764),
+                        texto(2765));
+        grdHerrSerie->setColumnHidden(ColNota, g_TituloNotas.isEmpty());
         grdHerrSerie->setColumnHidden(ColElegida, !eligeUnidades());
         grdHerrSerie->setColumnHidden(ColUbicacion, capturaNumeros());
         grdHerrSerie->setColumnWidth(ColPartida, 70);

@@ -11,12 +11,13 @@
 // longer one is cut, with message 740); no more units than g_Cantidad may be chosen (message 685). Each
 // unit's place shows as text: the store, the employee who holds it, or gone. The viewing processes read
 // their rows from the movements service and keep them. Errors go to the error reporter; the screen
-// stays as it was.
+// stays as it was. A caller may add a column of notes per unit (the state a unit last came back in).
 
 #include "RecordSet.h"
 #include "ScreenContext.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
     int g_Cantidad = 0;            // units to choose (5, 6)
     int g_Partida = 1;             // line of the rows copied in for a choice
     QString g_NombreEmpleado;      // who receives the units (6)
+    QString g_TituloNotas;         // a choice's notes column (empty: none) and its note per ID_SERIE
+    QHash<qint64, QString> g_Notas;
 
     // Caption, label, columns and rows of the process.
     void inicia();

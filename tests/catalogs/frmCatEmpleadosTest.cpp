@@ -5,6 +5,7 @@
 #include "frmCatEmpleados.h"
 #include "CatalogsFixture.h"
 #include "CuadroImagen.h"
+#include "EmployeeEditorRequest.h"
 #include "ReglasListaEmpleados.h"
 #include "clsSrvEmpleados.h"
 #include "frmCfgCaptura.h"
@@ -352,6 +353,24 @@ TEST_P(frmCatEmpleadosTest, AddFromTheListSelectsTheNewEmployee)
     ejecuta(*s, frmCatEmpleados::CmdAgregar);
     ASSERT_FALSE(s->recordSet().isEof());
     EXPECT_EQ(s->recordSet().value(u"NOMBRE").toString(), QStringLiteral("Zoe"));
+}
+
+// Another screen's in-place registration: the editor starts with the name typed there, and the employee
+// saved under it comes back as the one to choose.
+TEST_P(frmCatEmpleadosTest, AnAddRequestStartsWithTheProposedName)
+{
+    const ScreenContext c = context();
+    EmployeeEditorRequest alta{c, EmployeeEditorRequest::Agregar};
+    alta.nombrePropuesto = QStringLiteral(" Zoe Ruiz ");
+    f.ui.answerExecAs<frmMovEmpleados>([](frmMovEmpleados& d) {
+        EXPECT_EQ(d.txtNombre->text(), QStringLiteral("Zoe Ruiz"));
+        d.cmdAceptar->click();
+        return d.result();
+    });
+    frmMovEmpleados::abre(alta);
+    EXPECT_TRUE(alta.uvoCambios);
+    EXPECT_GT(alta.idActivo, 0);
+    EXPECT_TRUE(guardados().contains(QStringLiteral("Zoe Ruiz")));
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(frmCatEmpleadosTest);

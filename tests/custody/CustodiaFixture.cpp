@@ -40,6 +40,10 @@ void CustodiaFixture::SetUp()
                 filas.update();
             }
         }
+        dialogos.notasSeries = QStringList{r.tituloNotas};
+        for (filas.moveFirst(); !filas.isEof(); filas.moveNext())
+            dialogos.notasSeries << filas.value(u"SERIE_DESC").toString() + u'=' +
+                                        r.notas.value(filas.value(u"ID_SERIE").toInt64());
         for (filas.moveFirst(); !filas.isEof(); filas.moveNext()) {
             filas.setValue(u"SELECCION",
                            dialogos.seriesElegidas.contains(filas.value(u"SERIE_DESC").toString()));
@@ -53,6 +57,7 @@ void CustodiaFixture::SetUp()
     });
     f->screens.addDialog<EmployeeEditorRequest>([this](EmployeeEditorRequest& r) {
         ++dialogos.altasEmpleado;
+        dialogos.nombrePropuesto = r.nombrePropuesto;
         if (dialogos.altaEmpleado.isEmpty()) return;
         r.idActivo = stock().empleado(dialogos.altaEmpleado);
         r.uvoCambios = true;

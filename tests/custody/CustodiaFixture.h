@@ -14,8 +14,10 @@ struct DialogosCustodia
 {
     QStringList seriesElegidas;  // the units the serial choice ticks (by serial number), for any tool
     QList<int> cantidadesSeries; // the quantity each serial choice was asked for
+    QStringList notasSeries;     // the last choice's notes column: its heading, then "number=note" per unit
     qint64 paquete = -1;         // the package chosen (-1: the user cancels)
     QString altaEmpleado;        // the employee the employee editor adds (empty: the user cancels)
+    QString nombrePropuesto;     // the name the employee editor was asked to start with
     int altasEmpleado = 0;
 };
 

@@ -76,6 +76,33 @@ TEST(ReglasResguardo, EveryHeldUnitIsARowAndAFractionalBalanceEndsWithItsRemaind
     EXPECT_EQ(filas.recordCount(), 0) << "reloading for another employee empties the rows first";
 }
 
+// A unit's last return state is its latest return's; custody lines, untracked returns and units never
+// returned give nothing.
+TEST(ReglasResguardo, EachUnitsLastReturnStateIsItsLatestReturns)
+{
+    RecordSet historia({{QStringLiteral("TIPO"), ColumnType::Integer, 0},
+                        {QStringLiteral("ID_SERIE"), ColumnType::Integer, 0},
+                        {QStringLiteral("ESTADO_DEVOLUCION"), ColumnType::Integer, 0}});
+    const Value nada;
+    const struct
+    {
+        qint64 tipo;
+        Value serie, estado;
+    } lineas[] = {
+        {1, Value(qint64(7)), nada},             // unit 7 lent
+        {2, Value(qint64(7)), Value(qint64(4))}, // back needing repair
+        {1, Value(qint64(8)), nada},             // unit 8 lent, never back
+        {1, Value(qint64(7)), nada},             // unit 7 lent again
+        {2, Value(qint64(7)), Value(qint64(1))}, // back good: the latest return wins
+        {2, nada, Value(qint64(3))},             // an untracked return
+        {2, Value(qint64(9)), Value(qint64(2))},
+    };
+    for (const auto& l : lineas)
+        historia.appendRow({Value(l.tipo), l.serie, l.estado});
+    const QHash<qint64, int> estados = ReglasResguardo::ultimoEstado(historia);
+    EXPECT_EQ(estados, (QHash<qint64, int>{{7, 1}, {9, 2}}));
+}
+
 TEST(ReglasResguardo, StateThreeMarksTheRowAndUnmarkingItPutsItBackToGood)
 {
     RecordSet filas = filasDe(held());

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -208,5 +210,40 @@ TEST_P(frmResgDevTest, TheReturnReceiptIsRenderedAndTheListsRequestGetsTheNumber
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(frmResgDevTest);
+
+// Cancel, Escape and the window's close button ask the same question before dropping marked units; with
+// nothing marked the screen closes at once.
+TEST_P(frmResgDevTest, EveryWayOfClosingAsksBeforeDroppingTheMarks)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(frmResgDev&)> close;
+    } ways[] = {
+        {"cancel button", [](frmResgDev& p) { p.cmdCancelar->click(); }},
+        {"escape", [](frmResgDev& p) { QTest::keyClick(&p, Qt::Key_Escape); }},
+        {"window close", [](frmResgDev& p) { p.close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        auto p = abre();
+        p->show();
+        p->marca(0, true);
+        ui().answerMessage(MsgButton::No, QStringLiteral("descartar"));
+        w.close(*p);
+        EXPECT_TRUE(p->isVisible()) << "kept on No";
+        EXPECT_EQ(ReglasResguardo::marcadas(p->filas()), 1);
+        ui().answerMessage(MsgButton::Yes, QStringLiteral("descartar"));
+        w.close(*p);
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(p->result(), QDialog::Rejected);
+
+        auto limpio = abre();
+        limpio->show();
+        w.close(*limpio);
+        EXPECT_FALSE(limpio->isVisible()) << "nothing marked: nothing asked";
+    }
+    EXPECT_EQ(documentos(2), "") << "nothing saved";
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "CustodyRequests.h"
 #include "clsSrvConfiguracion.h"
 #include "clsSrvResguardos.h"
+#include "frmResgDev.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -203,9 +206,11 @@ TEST_P(frmResgHerrTest, TheEmployeeBoxLeavesOutWhoLeftRegistersInPlaceAndRefuses
 
     f->state.general.PermitRegistCatEnLinea = true;
     dialogos.altaEmpleado = QStringLiteral("Beto");
+    e->cboEmpleados->setEditText(QStringLiteral(" Beto "));
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(e->cboEmpleados->lineEdit(), &f2);
     EXPECT_EQ(dialogos.altasEmpleado, 1);
+    EXPECT_EQ(dialogos.nombrePropuesto, QStringLiteral("Beto")) << "the typed name goes to the editor";
     EXPECT_EQ(e->cboEmpleados->nombre(), QStringLiteral("Beto"));
     EXPECT_EQ(e->cboEmpleados->count(), 2);
 }
@@ -281,5 +286,67 @@ TEST_P(frmResgHerrTest, TheListsRequestOpensTheEditorAndReportsTheSavedDocument)
 }
 
 TOOLCRIB_INSTANTIATE_BACKENDS(frmResgHerrTest);
+
+// Cancel, Escape and the window's close button ask the same question before dropping typed lines.
+TEST_P(frmResgHerrTest, EveryWayOfClosingAsksBeforeDroppingTheLines)
+{
+    conExistencia(QStringLiteral("T-1"), QStringLiteral("4"));
+    const struct
+    {
+        const char* way;
+        std::function<void(frmResgHerr&)> close;
+    } ways[] = {
+        {"cancel button", [](frmResgHerr& e) { e.cmdCancelar->click(); }},
+        {"escape", [](frmResgHerr& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+        {"window close", [](frmResgHerr& e) { e.close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        auto e = abre();
+        e->show();
+        linea(*e, QStringLiteral("T-1"), QStringLiteral("1"));
+        ui().answerMessage(MsgButton::No, QStringLiteral("descartar"));
+        w.close(*e);
+        EXPECT_TRUE(e->isVisible()) << "kept on No";
+        EXPECT_EQ(lineas(*e), "1:T-1x1");
+        ui().answerMessage(MsgButton::Yes, QStringLiteral("descartar"));
+        w.close(*e);
+        EXPECT_FALSE(e->isVisible());
+        EXPECT_EQ(e->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(documentos(1), "") << "nothing saved";
+}
+
+// The serial choice shows the state each unit last came back in: a unit returned needing repair is seen
+// before it is lent again.
+TEST_P(frmResgHerrTest, TheSerialChoiceShowsEachUnitsLastReturnState)
+{
+    conExistencia(QStringLiteral("S-1"), QStringLiteral("2"), {QStringLiteral("A-1"), QStringLiteral("A-2")});
+    stock().empleado(QStringLiteral("Ana"));
+    stock().empleado(QStringLiteral("Luis"));
+    auto presta = [&](const QString& empleado) {
+        auto e = abre();
+        ASSERT_TRUE(e->cboEmpleados->elige(empleado));
+        linea(*e, QStringLiteral("S-1"), QStringLiteral("1"));
+        e->editaSeries();
+        ui().answerMessage(MsgButton::No, QStringLiteral("imprimir"));
+        ASSERT_TRUE(e->acepta(false));
+    };
+    dialogos.seriesElegidas = {QStringLiteral("A-2")};
+    presta(QStringLiteral("Ana"));
+    {
+        frmResgDev devolucion(context());
+        devolucion.inicia();
+        ASSERT_TRUE(devolucion.cboEmpleados->elige(QStringLiteral("Ana")));
+        devolucion.ponEstado(0, 4);
+        devolucion.marca(0, true);
+        ui().answerMessage(MsgButton::No, QStringLiteral("imprimir"));
+        ASSERT_TRUE(devolucion.acepta(false));
+    }
+    dialogos.seriesElegidas = {QStringLiteral("A-1")};
+    presta(QStringLiteral("Luis"));
+    EXPECT_EQ(dialogos.notasSeries, (QStringList{QStringLiteral("Último estado"), QStringLiteral("A-1="),
+                                                 QStringLiteral("A-2=Requiere reparación")}));
+}
 
 } // namespace

@@ -87,6 +87,35 @@ TEST_P(frmSeriesInicialesTest, AnExitChoosesFromTheUnitsInTheStoreUpToTheQuantit
     EXPECT_EQ(otra->elegidas(), 1);
 }
 
+// A caller's notes per unit (the custody editor's last return states) get a column of their own; a unit
+// without a note shows none, and a choice without notes has no such column.
+TEST_P(frmSeriesInicialesTest, AChoiceShowsTheCallersNotePerUnitInItsOwnColumn)
+{
+    const qint64 s1 = stock().herramienta(QStringLiteral("S-1"), true);
+    stock().entrada(s1, QStringLiteral("2"), {QStringLiteral("A-1"), QStringLiteral("A-2")});
+    clsSrvMovimientos movimientos(db());
+    RecordSet sinNotas = movimientos.ObtenSeriesVacias();
+    EXPECT_TRUE(abre(6, s1, &sinNotas, 1)->grdHerrSerie->isColumnHidden(4));
+
+    RecordSet series = movimientos.ObtenSeriesVacias();
+    auto s = std::make_unique<frmSeriesIniciales>(context());
+    s->g_TipoProceso = 6;
+    s->g_IdHerramientas = s1;
+    s->g_Series = &series;
+    s->g_Cantidad = 1;
+    s->g_TituloNotas = QStringLiteral("Último estado");
+    RecordSet unidades = movimientos.ObtenSeriesHerramienta(s1, QStringLiteral("SERIE_DESC = 'A-2'"));
+    s->g_Notas.insert(unidades.value(u"ID_SERIE").toInt64(), QStringLiteral("Requiere reparación"));
+    s->inicia();
+    QAbstractItemModel* m = s->grdHerrSerie->model();
+    EXPECT_FALSE(s->grdHerrSerie->isColumnHidden(4));
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Último estado"));
+    QStringList filas;
+    for (int r = 0; r < m->rowCount(); ++r)
+        filas << m->index(r, 3).data().toString() + u'=' + m->index(r, 4).data().toString();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("A-1="), QStringLiteral("A-2=Requiere reparación")}));
+}
+
 TEST_P(frmSeriesInicialesTest, ViewingShowsWhereEachUnitIsOrTheNoticeWhenThereIsNone)
 {
     const qint64 s1 = stock().herramienta(QStringLiteral("S-1"), true);
