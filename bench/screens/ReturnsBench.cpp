@@ -15,9 +15,10 @@
 
 namespace {
 
-// The employee with the most units held.
+// The employee still with the company (the screen offers no one else) who holds the most units.
 constexpr const char* Busiest =
     "SELECT m.ID_EMPLEADO FROM ResguardosMaster m JOIN ResguardosDetalle d ON d.DOCUMENTO = m.DOCUMENTO"
+    " JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO AND e.INACTIVO = 0"
     " WHERE m.TIPO = 1 AND m.CANCELADO = 0 AND d.CANTIDAD_DEVUELTA < d.CANTIDAD_RESGUARDO"
     " GROUP BY m.ID_EMPLEADO ORDER BY SUM(d.CANTIDAD_RESGUARDO - d.CANTIDAD_DEVUELTA) DESC, m.ID_EMPLEADO"
     " LIMIT 1";
@@ -100,6 +101,12 @@ void runReturnsCase(const ScreenContext& context, Database& db, sqlite3* referen
                              model.setRows(units(PlainTableModel::read(reference, held.constData())));
                              benchPaint(view);
                          }};
+    screen.cboEmpleados->elige(name);
+    if (screen.filas().recordCount() == 0) {
+        std::fprintf(stderr, "screen_devoluciones: the returns screen shows nothing for employee %lld\n",
+                     static_cast<long long>(employee));
+        return;
+    }
     runBenchStep(QStringLiteral("devoluciones"), step, repeats);
     std::printf("screen_devoluciones: %d units held by employee %lld\n", screen.filas().recordCount(),
                 static_cast<long long>(employee));
