@@ -180,7 +180,8 @@ TEST_P(WorkingDayTest, WorkingDayThroughTheRealScreens)
     EXPECT_EQ(movimientos.documentos(0), (QStringList{"1:FAC-100", "2:FAC-101"}));
     EXPECT_EQ(movimientos.documentos(1), (QStringList{"1:Ana (Devolución #1)", "2:OT-7"}))
         << "the write-off of the return is the first exit";
-    EXPECT_EQ(resguardos.documentos(0), (QStringList{"1:Devolución parcial", "2:Vigente", "3:Vigente"}));
+    // The custody list opens newest first.
+    EXPECT_EQ(resguardos.documentos(0), (QStringList{"3:Vigente", "2:Vigente", "1:Devolución parcial"}));
     EXPECT_EQ(resguardos.documentos(1), QStringList{"1:Devolución"}) << "the cancelled return is not listed";
     EXPECT_EQ(estatus(), "1/1=2 1/2=1 1/3=1 2/1=4 2/2=4 cancelled");
     EXPECT_EQ(VerificadorExistencias(db()).VerificaExistencias(), QStringList());
