@@ -29,5 +29,6 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 
 . "$root/scripts/test-server-env.sh"
 cd "$build"
-# Test programs of other subsystems are not built here: their placeholders are left out.
-ctest --output-on-failure -j"$jobs" -E '_NOT_BUILT$' "$@"
+# Test programs of other subsystems are not built here: their placeholders are left out, and so is the
+# two-workstation run, which starts the working-day test program.
+ctest --output-on-failure -j"$jobs" -E '_NOT_BUILT$|^TwoWorkstations\.' "$@"
