@@ -3,7 +3,7 @@
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libqt6svg6 breeze-icon-theme
-          libsqlcipher-dev libpq-dev libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev postgresql
+          libsqlcipher-dev libpq-dev libsodium-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev postgresql
           xvfb xauth poppler-utils fonts-dejavu-core xdg-utils libpng-dev zlib1g-dev clang-format
           libcsv-dev libxlsxwriter-dev
           qt6-translations-l10n)

@@ -4,3 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="${TOOLCRIB_BENCH_BUILD:-$root/build-bench}"
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bench/startup/startup_bench" "$@"
+# Opening an encrypted crib after the password: only with a crib and its key given.
+if [ -n "${TOOLCRIB_BENCH_CRIB:-}" ] && [ -n "${TOOLCRIB_DB_PASSWORD:-}" ]; then
+  "$build/bench/startup/login_key_bench" "$TOOLCRIB_BENCH_CRIB"
+fi

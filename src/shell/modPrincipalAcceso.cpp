@@ -264,7 +264,7 @@ void modPrincipal::PreparaBaseImagenes()
             return;
         }
         // Creates it where none exists; one that exists but does not open is reported, never replaced.
-        m_imagenes = clsSrvImagenes::AbreBaseImagenes(m_state.connection.connection);
+        m_imagenes = clsSrvImagenes::AbreBaseImagenes(m_state.connection.connection, &m_conexion->Conexion());
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -27,6 +28,12 @@ void sqliteFold(sqlite3_context* context, int, sqlite3_value** args)
     const int bytes = sqlite3_value_bytes(args[0]);
     const QByteArray folded = foldText(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void wipe(QByteArray& secret)
+{
+    secret.fill('\0');
+    secret.clear();
 }
 
 QString lastError(sqlite3* db)
@@ -136,8 +143,8 @@ void makeOwnerOnly(const QString& path)
 
 } // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password,
-                                                     bool mustExist)
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, bool mustExist,
+                                                           bool& readOnly)
 {
     // Only a path that does not exist becomes a new crib. A file of no bytes is what is left of a crib
     // that never got its first page (or of a copy that failed): opening it would make a new, empty crib
@@ -147,7 +154,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     // A crib this user may not write (a read-only file, or a folder where SQLite cannot make its journal)
     // opens for reading, its saves refused with a message, instead of failing at the first write lock.
     const bool readOnlyFolder = file.exists() && !writable(file.absolutePath());
-    const bool readOnly = readOnlyFolder || (file.exists() && !writable(path));
+    readOnly = readOnlyFolder || (file.exists() && !writable(path));
     QByteArray name = path.toUtf8();
     int flags = SQLITE_OPEN_NOMUTEX;
     if (!readOnly) {
@@ -161,34 +168,103 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
         name = "file:" + QUrl::toPercentEncoding(file.absoluteFilePath(), "/") + "?immutable=1";
     }
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("sin memoria");
         sqlite3_close(handle);
         throw ServiceError(2005, {path, why});
     }
-    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(handle, path));
-    if (!password.isEmpty()) {
-        const QByteArray key = password.toUtf8();
-        rc = sqlite3_key(handle, key.constData(), int(key.size()));
-        if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
-        db->executeRaw(QStringLiteral("PRAGMA kdf_iter = 256000"));
-    }
-    // The first page alone tells a wrong key from a good one (SQLCipher cannot decrypt it with a wrong key,
-    // and a damaged first page looks the same). Damage further in is no key problem: the check finds it.
-    rc = sqlite3_exec(handle, "PRAGMA user_version", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2001, {path});
-    if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2978, {path}, lastError(handle));
-    if (rc != SQLITE_OK) throw ServiceError(2005, {path, lastError(handle)});
-    sqlite3_busy_timeout(handle, 5000);
-    sqlite3_create_function(handle, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
+}
+
+// Sets the key (an empty one leaves the file plain) and reads the first page: false when the key does not
+// read it (a wrong key, or a damaged first page, which looks the same). A crib whose schema cannot be read
+// is refused as damaged (2978).
+bool SqliteDatabase::keyReads(const QByteArray& keyValue)
+{
+    if (!keyValue.isEmpty() && sqlite3_key(m_db, keyValue.constData(), int(keyValue.size())) != SQLITE_OK)
+        throw ServiceError(2005, {m_path, lastError(m_db)});
+    int rc = sqlite3_exec(m_db, "PRAGMA user_version", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return false;
+    if (rc != SQLITE_OK) throw ServiceError(2005, {m_path, lastError(m_db)});
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2978, {m_path}, lastError(m_db));
+    if (rc != SQLITE_OK) throw ServiceError(2005, {m_path, lastError(m_db)});
+    return true;
+}
+
+void SqliteDatabase::configure(bool mustExist, bool readOnly)
+{
+    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_function(m_db, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
                             nullptr, nullptr);
-    db->executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
-    if (!mustExist && !readOnly) db->executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
-    db->executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    if (readOnly) db->refuseWrites(2976, {path});
+    executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!mustExist && !readOnly) executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+    executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // SQLite's default 2 MB cache no longer holds a crib of some thousand tools, and then every load reads
+    // and decrypts every page again. The cache grows with the file (and its log), up to 64 MB.
+    constexpr qint64 MinimumKiB = 2000, MaximumKiB = 64 * 1024;
+    const qint64 fileKiB =
+        (QFileInfo(m_path).size() + QFileInfo(m_path + QStringLiteral("-wal")).size()) / 1024;
+    const qint64 cacheKiB = std::clamp(fileKiB + fileKiB / 4, MinimumKiB, MaximumKiB);
+    executeRaw(QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB));
+    if (readOnly) refuseWrites(2976, {m_path});
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& password,
+                                                     bool mustExist)
+{
+    // An existing file carries its salt; a new one gets a fresh salt, given with the key. (Opening makes
+    // the file, so whether it is new is asked first.)
+    const bool isNew = !QFileInfo::exists(path);
+    bool readOnly = false;
+    std::unique_ptr<SqliteDatabase> db = openHandle(path, mustExist, readOnly);
+    QByteArray keyValue;
+    if (!password.isEmpty()) {
+        const QByteArray salt = isNew ? FileKey::newSalt() : FileKey::saltOf(path);
+        db->m_key = FileKey::derive(password, salt);
+        if (db->m_key.isEmpty()) throw ServiceError(2001, {path}); // too short to be an encrypted file
+        keyValue = db->m_key.pragmaValue(isNew ? salt : QByteArray());
+    }
+    const bool reads = db->keyReads(keyValue);
+    wipe(keyValue);
+    if (!reads) throw ServiceError(2001, {path});
+    db->configure(mustExist, readOnly);
+    return db;
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openCompanion(const QString& path, const FileKey& ownerKey,
+                                                              const QString& password, bool mustExist)
+{
+    if (ownerKey.isEmpty()) return open(path, password, mustExist);
+    const bool isNew = !QFileInfo::exists(path);
+    bool readOnly = false;
+    std::unique_ptr<SqliteDatabase> db = openHandle(path, mustExist, readOnly);
+    const QByteArray salt = isNew ? FileKey::newSalt() : FileKey::saltOf(path);
+    db->m_key = ownerKey.companion(salt);
+    if (db->m_key.isEmpty()) throw ServiceError(2001, {path});
+    QByteArray keyValue = db->m_key.pragmaValue(isNew ? salt : QByteArray());
+    bool reads = db->keyReads(keyValue);
+    if (!reads && !isNew) {
+        // Keyed with the password itself: opened that way once (the slow derivation) and re-keyed, after its
+        // log is emptied into the file, so the whole file goes over to the new key.
+        db = openHandle(path, mustExist, readOnly);
+        const FileKey legacy = FileKey::derive(password, salt);
+        QByteArray legacyValue = legacy.pragmaValue();
+        reads = !legacy.isEmpty() && db->keyReads(legacyValue);
+        wipe(legacyValue);
+        if (reads && !readOnly) {
+            db->m_key = ownerKey.companion(salt);
+            // Another workstation using the file keeps it from being re-keyed now: it still opens with the
+            // password, and the next open tries again.
+            if (sqlite3_exec(db->m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) ==
+                SQLITE_OK)
+                sqlite3_rekey(db->m_db, keyValue.constData(), int(keyValue.size()));
+        }
+    }
+    wipe(keyValue);
+    if (!reads) throw ServiceError(2001, {path});
+    db->configure(mustExist, readOnly);
     return db;
 }
 

@@ -38,10 +38,12 @@ void eliminaConJournal(const QString& ruta)
 struct Archivo
 {
     QString original;
-    QString copia; // the new-key export beside the original
+    QString copia;     // the new-key export beside the original
+    QString principal; // for the pictures: the crib whose key theirs comes from; empty for the crib
 };
 
-// Exports `a.original` keyed with `nueva` into `a.copia` and checks the copy by reopening it.
+// Exports `a.original` keyed with `nueva` into `a.copia` and checks the copy by reopening it. The pictures'
+// copy is keyed with the new password itself; their next open re-keys them from the crib's derived key.
 void exportaYRevisa(const Archivo& a, const QString& actual, const QString& nueva)
 {
     eliminaConJournal(a.copia);
@@ -50,7 +52,10 @@ void exportaYRevisa(const Archivo& a, const QString& actual, const QString& nuev
         // Opened as the program opens a crib: the attached copy is created through this connection.
         if (!QFileInfo(a.original).isFile())
             throw ServiceError(2005, {a.original, QStringLiteral("no existe")});
-        auto origen = SqliteDatabase::open(a.original, actual);
+        auto origen =
+            a.principal.isEmpty()
+                ? SqliteDatabase::open(a.original, actual)
+                : SqliteDatabase::openCompanion(a.original, FileKey::ofFile(a.principal, actual), actual);
         esperada = huella(*origen);
         // Everything in the write-ahead log goes into the file, so nothing is left behind in it.
         origen->executeRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -82,10 +87,10 @@ QString cambia(const QString& ruta, const QString& actual, const QString& nueva,
                const QString& carpetaRespaldos)
 {
     revisaClave(nueva);
-    std::vector<Archivo> archivos{{ruta, ruta + QStringLiteral(".nueva-clave")}};
+    std::vector<Archivo> archivos{{ruta, ruta + QStringLiteral(".nueva-clave"), QString()}};
     const QString imagenes = clsSrvImagenes::RutaBaseImagenes(ruta);
     if (QFileInfo(imagenes).isFile())
-        archivos.push_back({imagenes, imagenes + QStringLiteral(".nueva-clave")});
+        archivos.push_back({imagenes, imagenes + QStringLiteral(".nueva-clave"), ruta});
 
     // 1. New-key copies, each checked; the originals are untouched so far.
     try {

@@ -78,7 +78,9 @@ QString RespaldoCrib::Respalda()
     std::unique_ptr<SqliteDatabase> abierta;
     auto* imagenes = dynamic_cast<SqliteDatabase*>(m_imagenes);
     if (!imagenes && QFileInfo(imagenesOrigen).isFile()) {
-        abierta = SqliteDatabase::open(imagenesOrigen, m_conexion.password);
+        const auto* principal = dynamic_cast<const SqliteDatabase*>(&m_db);
+        abierta = SqliteDatabase::openCompanion(imagenesOrigen, principal ? principal->fileKey() : FileKey(),
+                                                m_conexion.password, true);
         imagenes = abierta.get();
     }
     if (!imagenes) return copia; // a crib without pictures yet

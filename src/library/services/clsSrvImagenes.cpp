@@ -3,6 +3,7 @@
 #include "ImagenesFormato.h"
 #include "SchemaMigrator.h"
 #include "ServiceError.h"
+#include "SqliteDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,17 +29,11 @@ bool tieneTablasAjenas(Database& db)
                .toInt64() > 0;
 }
 
-std::unique_ptr<Database> abreArchivo(const ConnectionInfo& principal)
+std::unique_ptr<Database> abreArchivo(const ConnectionInfo& principal, const Database* abierta)
 {
     const QString ruta = clsSrvImagenes::RutaBaseImagenes(principal.dataSource);
     if (QFileInfo(ruta).absoluteFilePath() == QFileInfo(principal.dataSource).absoluteFilePath())
         throw ServiceError(2147, {principal.dataSource});
-
-    ConnectionInfo info;
-    info.kind = ConnectionInfo::FileDatabase;
-    info.dataSource = ruta;
-    info.user = principal.user;
-    info.password = principal.password;
 
     // An image file of no bytes holds no picture: it becomes the new image database (a crib of no bytes is
     // refused instead, since it would lose the user's documents).
@@ -47,7 +42,11 @@ std::unique_ptr<Database> abreArchivo(const ConnectionInfo& principal)
     const bool existia = QFileInfo::exists(ruta);
     std::unique_ptr<Database> db;
     try {
-        db = Database::open(info);
+        // The main file's key, from the open main database or (slower) derived again from the password.
+        const auto* sqlite = dynamic_cast<const SqliteDatabase*>(abierta);
+        const FileKey clave =
+            sqlite ? sqlite->fileKey() : FileKey::ofFile(principal.dataSource, principal.password);
+        db = SqliteDatabase::openCompanion(ruta, clave, principal.password);
     } catch (const ServiceError& error) {
         // Opening checks the key before it writes anything, so the file is as it was.
         if (existia && (error.messageNumber() == 2001 || error.messageNumber() == 2010))
@@ -82,10 +81,12 @@ QString clsSrvImagenes::RutaBaseImagenes(const QString& archivoPrincipal)
            u'.' + Extension;
 }
 
-std::unique_ptr<Database> clsSrvImagenes::AbreBaseImagenes(const ConnectionInfo& principal)
+std::unique_ptr<Database> clsSrvImagenes::AbreBaseImagenes(const ConnectionInfo& principal,
+                                                           const Database* abierta)
 {
     // A server keeps the images in the crib's own catalog (and schema): a connection of their own.
-    std::unique_ptr<Database> db = principal.isFile() ? abreArchivo(principal) : Database::open(principal);
+    std::unique_ptr<Database> db =
+        principal.isFile() ? abreArchivo(principal, abierta) : Database::open(principal);
     SchemaMigrator::upgrade(*db, ConjuntoImagenes);
     return db;
 }

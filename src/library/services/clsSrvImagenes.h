@@ -2,8 +2,9 @@
 // clsSrvImagenes: the image database, where the pictures of tools and employees are kept as bytes.
 //
 // On a file database the images live in a second file beside the main one: same folder, same base name,
-// extension ".tcimg", the same password (so the same key). On a server they are the table CatImagenes of
-// the same catalog. Either way their schema is the migration set "images".
+// extension ".tcimg", encrypted with a key of its own derived from the main file's (SqliteDatabase::
+// openCompanion), so the same password opens both with one slow derivation. On a server they are the table
+// CatImagenes of the same catalog. Either way their schema is the migration set "images".
 //
 // Opening at start-up (AbreBaseImagenes) creates an image database only where none exists. A file that
 // exists but cannot be opened (wrong password, damage, not a database) or that is some other database is
@@ -31,7 +32,10 @@ public:
     // catalog), creating it when none exists and bringing its schema up to date. Throws 2145 for a file
     // that exists but does not open with the password, 2146 for a file that is another database, 2147 when
     // the main file itself has the image extension, 2006 for an image database of a newer program.
-    static std::unique_ptr<Database> AbreBaseImagenes(const ConnectionInfo& principal);
+    // `abierta` is the main database when it is open: a file's image database is then keyed from the main
+    // file's key without deriving it again from the password.
+    static std::unique_ptr<Database> AbreBaseImagenes(const ConnectionInfo& principal,
+                                                      const Database* abierta = nullptr);
 
     // Works on an open image database (from AbreBaseImagenes, or any database that has the "images" set).
     explicit clsSrvImagenes(Database& imagenes);
