@@ -163,10 +163,14 @@ sqlite3* openReference(const ScreenBenchOptions& options)
     return db;
 }
 
-// The lines of the row `linesRowSql` names: the screen moves to it from the first row, which reads its
-// lines and puts them in the lines grid, against the service read of the same lines (neither painted:
-// the goal is the screen's overhead over its query).
-void runLines(const ScreenCase& c, ListScreen& screen, Database& db, int repeats)
+// The lines of the row `linesRowSql` names. Ours: the screen moves its grid from the first row to that one,
+// which reads the row's lines and puts them in the lines grid. The reference does the same work with bare
+// views: its current row moved as far over the same rows (the scroll and selection a grid cannot skip), the
+// service read of the lines, and a second bare view given them on its last line. Neither is painted. The
+// service read alone is printed too ("screen_<case>_lines_query"): it is the floor, not a fair reference,
+// since it moves no grid.
+void runLines(const ScreenCase& c, ListScreen& screen, Database& db, QTableView& view, PlainTableModel& model,
+              int repeats)
 {
     const qint64 id = db.scalar(QString::fromUtf8(c.linesRowSql), {}, ColumnType::Integer).toInt64();
     const RecordSet& rows = screen.recordSet();
@@ -174,11 +178,23 @@ void runLines(const ScreenCase& c, ListScreen& screen, Database& db, int repeats
     int row = -1;
     for (int i = 0; i < rows.recordCount() && row < 0; ++i)
         if (rows.valueAt(i, field).toInt64() == id) row = i;
-    if (row <= 0) {
+    if (row <= 0 || row >= model.rowCount()) {
         std::fprintf(stderr, "screen_%s: row %lld not found away from the first\n", qPrintable(c.name),
                      static_cast<long long>(id));
         return;
     }
+    PlainTableModel lineModel;
+    QTableView lineView;
+    lineView.setModel(&lineModel);
+    lineView.resize(Width, Height / 3);
+    lineView.show();
+    const auto plainRows = [](const RecordSet& set) {
+        std::vector<PlainTableModel::Row> out(size_t(set.recordCount()));
+        for (int r = 0; r < set.recordCount(); ++r)
+            for (int f = 0; f < set.columnCount(); ++f)
+                out[size_t(r)].push_back(set.valueAt(r, f).toString());
+        return out;
+    };
     int lines = 0;
     const BenchStep step{"lines",
                          [&](int) {
@@ -189,10 +205,25 @@ void runLines(const ScreenCase& c, ListScreen& screen, Database& db, int repeats
                              screen.grid()->setCurrentIndex(screen.model().index(row, 0));
                              QCoreApplication::sendPostedEvents();
                          },
-                         [](int) {}, [&](int) { lines = c.lines(db, id).recordCount(); }};
+                         [&](int) {
+                             view.setCurrentIndex(model.index(0, 0));
+                             benchPaint(view);
+                             benchPaint(lineView);
+                         },
+                         [&](int) {
+                             view.setCurrentIndex(model.index(row, 0));
+                             const RecordSet read = c.lines(db, id);
+                             lines = read.recordCount();
+                             lineModel.setRows(plainRows(read));
+                             if (lines > 0) lineView.setCurrentIndex(lineModel.index(lines - 1, 0));
+                             QCoreApplication::sendPostedEvents();
+                         }};
     runBenchStep(c.name, step, repeats);
-    std::printf("screen_%s_lines: %d lines of row %lld\n", qPrintable(c.name), lines,
-                static_cast<long long>(id));
+    std::vector<double> query;
+    for (int i = 0; i < repeats; ++i)
+        query.push_back(elapsedMs([&] { c.lines(db, id); }));
+    std::printf("TIME screen_%s_lines_query %.2f\nscreen_%s_lines: %d lines of row %lld\n",
+                qPrintable(c.name), median(query), qPrintable(c.name), lines, static_cast<long long>(id));
 }
 
 void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repeats)
@@ -277,7 +308,7 @@ void runCase(const ScreenCase& c, Session& session, sqlite3* reference, int repe
     };
     for (const BenchStep& step : steps)
         runBenchStep(c.name, step, repeats);
-    if (c.linesRowSql) runLines(c, *screen, *session.db, repeats);
+    if (c.linesRowSql) runLines(c, *screen, *session.db, *view, *model, repeats);
     std::printf("screen_%s: %d rows, %d after the filter\n", qPrintable(c.name), int(allRows.size()),
                 int(PlainTableModel::read(reference, c.referenceFilteredSql).size()));
 

@@ -9,7 +9,8 @@
 //   sort        a column sorted by its heading, painted         | std::sort of the rows, painted
 //   filter      a filter applied, painted                       | the filtered statement, painted
 //   scroll_end  Ctrl+End on the grid, painted                   | Ctrl+End on the view, painted
-//   lines       (cases with lines) a row chosen, its lines read and put in their grid | the service read
+//   lines       (cases with lines) a row chosen, its lines read and put in their grid | a bare view's row
+//               moved as far, the service read, and a bare view given the lines
 // as "TIME screen_<case>_<step>" and "RATIO screen_<case>_<step>" lines. Memory: the heap the open
 // screen holds against the heap of its record set alone ("RATIO screen_<case>_memory"). Growth: the
 // case's rows read on a second, larger crib against the first ("RATIO screen_<case>_growth").
@@ -40,8 +41,8 @@ struct ScreenCase
     const char* referenceSql = nullptr;
     const char* referenceFilteredSql = nullptr;
     // A screen that reads lines for the row under the cursor (the kardex) also times choosing the row
-    // that `linesRowSql` names by its id (the busiest tool) against `lines`, the service read of those
-    // lines alone ("screen_<case>_lines").
+    // that `linesRowSql` names by its id (the busiest tool) against bare views doing the same with `lines`,
+    // the service read of those lines ("screen_<case>_lines"; the read alone as "..._lines_query").
     const char* linesRowSql = nullptr;
     std::function<RecordSet(Database&, qint64)> lines;
 };

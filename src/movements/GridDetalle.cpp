@@ -79,15 +79,20 @@ void GridDetalle::copiaApariencia(const QTableView& principal, const QString& fo
     m_modelo->setDateFormat(formatoFecha);
 }
 
-void GridDetalle::muestra(RecordSet lineas)
+void GridDetalle::muestra(RecordSet lineas, bool enUltima)
 {
     m_modelo->aboutToChange();
     m_lineas = std::move(lineas);
     m_modelo->changed();
-    m_lineas.moveFirst();
+    if (enUltima)
+        m_lineas.moveLast();
+    else
+        m_lineas.moveFirst();
     if (m_lineas.recordCount() == 0) return;
-    setCurrentIndex(m_modelo->index(0, 0));
     if (!m_anchosPuestos) ajustaAnchos();
+    // Setting the cursor scrolls a shown grid to it; a hidden one is scrolled here.
+    setCurrentIndex(m_modelo->index(m_lineas.absolutePosition(), 0));
+    if (enUltima && !isVisible()) scrollToBottom();
 }
 
 void GridDetalle::ajustaAnchos()

@@ -31,8 +31,9 @@ public:
     // The colours, lines and date format of `principal`, the screen's main grid.
     void copiaApariencia(const QTableView& principal, const QString& formatoFecha);
 
-    // Shows `lineas` (empty for none), on its first row.
-    void muestra(RecordSet lineas);
+    // Shows `lineas` (empty for none), on its first line, or its last with `enUltima`. The grid is reset once
+    // and its cursor set once, so choosing a row above costs one selection and one scroll here.
+    void muestra(RecordSet lineas, bool enUltima = false);
     RecordSet& lineas() { return m_lineas; }
     RecordSetModel& modelo();
     // The line under the cursor, kept in step with the grid; false when there is none.

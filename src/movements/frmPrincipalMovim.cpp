@@ -29,7 +29,6 @@ constexpr int CmdFiltrar = 5;
 constexpr int CmdImprimir = 6;
 constexpr int MsgSinDocumento = 691;
 constexpr int MsgConfirmaCancelar = 2757;
-constexpr int TxtActualizando = 8;
 constexpr int TxtSinRegistros = 6;
 constexpr int TxtMovimientosDe = 2786;
 constexpr int SeccionHistoria = 13;
@@ -263,17 +262,11 @@ void frmPrincipalMovim::cargaKardex()
         lblKardex->setText(texto(TxtSinRegistros));
         return;
     }
-    lblKardex->setText(texto(TxtActualizando, SeccionPrincipal));
     {
         BusyCursor busy(context().ui);
         clsSrvMovimientos movimientos(context().database);
-        grdKardex->muestra(movimientos.ObtenKardexHerramienta(herramienta));
         // The latest line shows the balance now; the grid opens on it.
-        if (kardex().recordCount() > 0) {
-            kardex().moveLast();
-            grdKardex->setCurrentIndex(grdKardex->modelo().index(kardex().recordCount() - 1, 0));
-            grdKardex->scrollToBottom();
-        }
+        grdKardex->muestra(movimientos.ObtenKardexHerramienta(herramienta), true);
     }
     const int lineas = kardex().recordCount();
     lblKardex->setText(
