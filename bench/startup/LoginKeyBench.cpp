@@ -3,11 +3,14 @@
 //   TIME login_key_derivation   one derivation of the password (the floor of any open)
 //   TIME login_open_files       the crib and its pictures file, as the log-in opens them
 //   TIME login_change_user      the pictures again from the open crib, as a change of user does
+//   TIME login_open_files_password_keyed  the crib and a pictures file keyed with the password itself (as
+//                               before: a second derivation)
 //   RATIO login_open_files      open_files ÷ derivation (one derivation per log-in: close to 1)
 // The pictures file is made beside a copy of the crib in a temporary folder; the crib itself is not touched.
 // login_key_bench --encrypt PLAIN.db NEW.db writes an encrypted copy of a generated plain crib.
 #include "BenchTiming.h"
 #include "FileKey.h"
+#include "SchemaMigrator.h"
 #include "SqliteDatabase.h"
 #include "clsSrvImagenes.h"
 
@@ -24,7 +27,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QString password = qEnvironmentVariable("TOOLCRIB_DB_PASSWORD");
     if (argc == 4 && QByteArray(argv[1]) == "--encrypt" && !password.isEmpty()) {
-        SqliteDatabase::open(QString::fromLocal8Bit(argv[2]), QString(), true)
+        SqliteDatabase::open(QString::fromLocal8Bit(argv[2]), QString())
             ->exportTo(QString::fromLocal8Bit(argv[3]), password);
         return 0;
     }
@@ -45,8 +48,10 @@ int main(int argc, char* argv[])
         auto db = SqliteDatabase::open(crib, password, true);
         clsSrvImagenes::AbreBaseImagenes(info, db.get()); // made now, so every run below opens it
     }
+    const QString passwordKeyed = dir.filePath(QStringLiteral("antes.tcimg"));
+    SchemaMigrator::upgrade(*SqliteDatabase::open(passwordKeyed, password), QStringLiteral("images"));
     const QByteArray salt = FileKey::saltOf(crib);
-    std::vector<double> derive, open, change;
+    std::vector<double> derive, open, change, before;
     for (int i = 0; i < 5; ++i) {
         derive.push_back(elapsedMs([&] { FileKey::derive(password, salt); }));
         std::unique_ptr<SqliteDatabase> db;
@@ -57,9 +62,15 @@ int main(int argc, char* argv[])
         }));
         images.reset();
         change.push_back(elapsedMs([&] { images = clsSrvImagenes::AbreBaseImagenes(info, db.get()); }));
+        images.reset();
+        db.reset();
+        before.push_back(elapsedMs([&] {
+            db = SqliteDatabase::open(crib, password, true);
+            images = SqliteDatabase::open(passwordKeyed, password, true);
+        }));
     }
     std::printf("TIME login_key_derivation %.1f\nTIME login_open_files %.1f\nTIME login_change_user %.1f\n"
-                "RATIO login_open_files %.2f\n",
-                median(derive), median(open), median(change), median(open) / median(derive));
+                "TIME login_open_files_password_keyed %.1f\nRATIO login_open_files %.2f\n",
+                median(derive), median(open), median(change), median(before), median(open) / median(derive));
     return 0;
 }
