@@ -406,16 +406,21 @@ TEST_F(StartupTest, TheDatabasePasswordIsChangedForTheCribAndItsPictures)
               Value(qint64(0)));
     ASSERT_NE(p->baseImagenes(), nullptr);
     p.reset();
-    for (const QString& file : {path, pictures}) {
-        SCOPED_TRACE(file.toStdString());
+    // The pictures have a key of their own derived from the crib's: they open through the crib's password.
+    for (const bool throughCrib : {false, true}) {
+        SCOPED_TRACE(throughCrib ? "pictures" : "crib");
         ConnectionInfo info;
-        info.dataSource = file;
+        info.dataSource = path;
         info.mustExist = true;
+        const auto open = [&] {
+            return throughCrib ? clsSrvImagenes::AbreBaseImagenes(info) : Database::open(info);
+        };
         info.password = QStringLiteral("llave-vieja");
-        EXPECT_THROW(Database::open(info), ServiceError);
+        EXPECT_THROW(open(), ServiceError);
         info.password = QStringLiteral("llave-nueva");
-        EXPECT_NO_THROW(Database::open(info));
+        EXPECT_NO_THROW(open());
     }
+    EXPECT_TRUE(QFileInfo::exists(pictures));
     EXPECT_EQ(QDir(QDir(rig.folders.folders().data).filePath(QStringLiteral("respaldos")))
                   .entryList(QDir::Files)
                   .size(),
