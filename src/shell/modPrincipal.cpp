@@ -189,12 +189,8 @@ modPrincipal::Resultado modPrincipal::Main()
         endProcess();
         return Resultado::Terminado;
     }
-    AvisaConflictosTextos();
-    // A file crib is checked for damage now that the user is in (saves wait for it).
-    RevisaArchivo();
-    // 18, 19. Image database and transaction log.
-    PreparaBaseImagenes();
-    if (loggedIn) Bitacora();
+    // 18, 19. Image database and transaction log, after the checks of the crib.
+    AbreSesion(loggedIn);
     // 20. Working state.
     m_messages->trap(QStringLiteral("Main.IniciaMDIForm"), [&] { m_main->IniciaMDIForm(); });
     m_main->setEnabled(true);

@@ -82,6 +82,9 @@ public:
     void AvisaSoloConsulta();
     void PreparaBaseImagenes();
     void Bitacora();
+    // What follows a log-in on a crib just opened, at start-up and on a reconnect alike: the texts that
+    // collide, the damage check, the image database and the transaction log.
+    void AbreSesion(bool loggedIn);
     void Reconecta();
     // "Change the database password" of a file crib: asks the new one twice, re-keys the crib and its
     // image database (an encrypted backup first, each copy checked) and reopens them with it.

@@ -225,6 +225,15 @@ void modPrincipal::AvisaConflictosTextos()
     });
 }
 
+void modPrincipal::AbreSesion(bool loggedIn)
+{
+    AvisaConflictosTextos();
+    // A file crib is checked for damage now that the user is in (saves wait for it).
+    RevisaArchivo();
+    PreparaBaseImagenes();
+    if (loggedIn) Bitacora();
+}
+
 void modPrincipal::RevisaArchivo()
 {
     m_revision.reset();
@@ -242,9 +251,12 @@ void modPrincipal::RevisaArchivo()
         }
         db.refuseWrites(MsgRevisando, {db.description()});
         clsSrvConexion* conexion = m_conexion.get();
-        m_revision = std::make_unique<RevisionArchivo>(info, m_main, [this, conexion](bool sano) {
-            if (m_conexion.get() != conexion || !conexion->isOpen()) return; // another crib by now
+        const QString archivo = db.description();
+        m_revision = std::make_unique<RevisionArchivo>(info, m_main, [this, conexion, archivo](bool sano) {
+            if (m_conexion.get() != conexion || !conexion->isOpen()) return;
             Database& revisada = conexion->Conexion();
+            // A reconnect may have opened another crib while the user logged in: its own check decides.
+            if (revisada.description() != archivo) return;
             if (sano) {
                 if (revisada.writesRefused() == MsgRevisando) revisada.refuseWrites(0);
             } else {

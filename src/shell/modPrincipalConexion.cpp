@@ -196,11 +196,11 @@ void modPrincipal::Reconecta()
 {
     m_main->closeActiveScreen();
     if (!Conecta(false)) return;
+    AvisaSoloConsulta();
     m_main->statusPanel(2)->setText(m_state.connection.description);
     const bool loggedIn = Acceso(false);
     if (m_ended) return;
-    PreparaBaseImagenes();
-    if (loggedIn) Bitacora();
+    AbreSesion(loggedIn);
     m_main->statusPanel(3)->setText(QStringLiteral("  ") + m_state.userName);
 }
 
@@ -219,6 +219,8 @@ void modPrincipal::CambiaClaveBD()
     if (m_ui.exec(ask) != QDialog::Accepted) return;
     m_main->closeActiveScreen();
     // Both files closed while they are re-keyed; on failure they are as they were and open again as before.
+    // A damage check still reading the file stops, and runs again on the reopened crib.
+    m_revision.reset();
     m_imagenes.reset();
     m_conexion->Cierra();
     QString respaldo;
@@ -238,6 +240,7 @@ void modPrincipal::CambiaClaveBD()
         return;
     }
     m_state.connection.connection = info;
+    RevisaArchivo();
     PreparaBaseImagenes();
     if (cambiada) m_messages->showMessage(MsgClaveCambiada, 64, {respaldo});
 }

@@ -478,10 +478,10 @@ TEST_F(StartupTest, AnsweringYesMakesTheBackupAndRecordsTheDate)
     EXPECT_EQ(QDir(rig.folders.path(QStringLiteral("data/respaldos"))).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(StartupTest, ADamagedCribOpensForReadingAndNamesItsLastBackup)
+// Fills the crib at `path` and overwrites a page near its end: the damage a quick check finds further in
+// than the first page.
+void danaCerca(const QString& path)
 {
-    const QString path = rig.dbPath(QStringLiteral("taller.db"));
-    prepareDatabase(path, rig.clave, false);
     qint64 pageSize = 0;
     {
         ConnectionInfo info;
@@ -495,12 +495,17 @@ TEST_F(StartupTest, ADamagedCribOpensForReadingAndNamesItsLastBackup)
         pageSize = db->scalar(QStringLiteral("PRAGMA page_size"), {}, ColumnType::Integer).toInt64();
         db->executeRaw(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
-    { // a page of the filler, near the end of the file, overwritten
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(file.size() - 3 * pageSize));
-        file.write(QByteArray(int(pageSize), '\x55'));
-    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(file.size() - 3 * pageSize));
+    file.write(QByteArray(int(pageSize), '\x55'));
+}
+
+TEST_F(StartupTest, ADamagedCribOpensForReadingAndNamesItsLastBackup)
+{
+    const QString path = rig.dbPath(QStringLiteral("taller.db"));
+    prepareDatabase(path, rig.clave, false);
+    danaCerca(path);
     const QString backups = rig.folders.path(QStringLiteral("data/respaldos"));
     QDir().mkpath(backups);
     for (const char* name :
@@ -512,6 +517,32 @@ TEST_F(StartupTest, ADamagedCribOpensForReadingAndNamesItsLastBackup)
     rig.ui.answerMessage(MsgButton::Ok, QStringLiteral("taller_20250301_090000.db"));
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     EXPECT_EQ(p->conexion().Conexion().writesRefused(), 2978) << "no save goes into a damaged crib";
+}
+
+// A crib chosen from the menu gets the checks start-up makes: a damaged one is said so and takes no saves.
+TEST_F(StartupTest, AReconnectChecksTheCribItOpens)
+{
+    const QString sound = rig.dbPath(QStringLiteral("uno.db"));
+    const QString damaged = rig.dbPath(QStringLiteral("taller.db"));
+    prepareDatabase(sound, rig.clave, false);
+    prepareDatabase(damaged, rig.clave, false);
+    danaCerca(damaged);
+    auto p = rig.make(sound);
+    ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
+    ASSERT_EQ(p->conexion().Conexion().writesRefused(), 0);
+
+    rig.ui
+        .answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
+            chooser.openFileButton()->setChecked(true);
+            chooser.pathEdit()->setText(damaged);
+            chooser.accept();
+            return chooser.result();
+        })
+        .answerMessage(MsgButton::Ok, QStringLiteral("taller.db"));
+    p->Reconecta();
+    rig.ui.verify();
+    EXPECT_EQ(p->conexion().Conexion().description(), damaged);
+    EXPECT_EQ(p->conexion().Conexion().writesRefused(), 2978);
 }
 
 TEST(BackupReminder, DueOnOrAfterTheLastBackupPlusThePeriod)
