@@ -60,6 +60,8 @@ int main(int argc, char* argv[])
     if (capturas) opciones.progressPauseMs = 0;
     modPrincipal principal(ui, screens, std::move(opciones));
     if (principal.Main() == modPrincipal::Resultado::Terminado) return 0;
+    // The dialogs of the working session open at the sizes the user gave them (the screenshots keep theirs).
+    if (!capturas) ui.rememberDialogSizes(&principal.settings());
     QApplication::setQuitOnLastWindowClosed(true);
     std::unique_ptr<Capturas> run;
     if (capturas && principal.mainWindow()) {
@@ -67,5 +69,6 @@ int main(int argc, char* argv[])
         run->start();
     }
     const int status = QApplication::exec();
+    ui.rememberDialogSizes(nullptr);
     return run && run->failed() ? 1 : status;
 }

@@ -3,6 +3,7 @@
 #include "MessageCatalog.h"
 #include "PrintOutputDialog.h"
 #include "frmMuestraDetalle.h"
+#include "modCfgAplicacion.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,14 +11,36 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 
 constexpr int Module = MessageCatalog::ApplicationModule;
 constexpr int Section = 20;
 constexpr int DefaultButtonShift = 8; // MsgStyle::DefaultButton2, DefaultButton3
+
+// The size a window had when it was shown: what it has at the end differs only when the user resized it.
+class TamanoAlMostrar : public QObject
+{
+public:
+    explicit TamanoAlMostrar(QWidget& window) : m_window(window) { window.installEventFilter(this); }
+    ~TamanoAlMostrar() override { m_window.removeEventFilter(this); }
+    QSize size() const { return m_size; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show) m_size = m_window.size();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QSize m_size;
+};
 
 QMessageBox::StandardButton standardButton(int code)
 {
@@ -272,8 +295,33 @@ void QtUi::resetBusy()
     QApplication::restoreOverrideCursor();
 }
 
+QString QtUi::sizeKey(const QDialog& dialog) const
+{
+    // A dialog without a name, or one whose size is fixed, has nothing to remember.
+    if (!m_sizes || dialog.objectName().isEmpty() || dialog.minimumSize() == dialog.maximumSize() ||
+        (dialog.layout() && dialog.layout()->sizeConstraint() == QLayout::SetFixedSize))
+        return {};
+    return QStringLiteral("TamanoDialogo_") + dialog.objectName();
+}
+
 int QtUi::exec(QDialog& dialog)
 {
     NormalPointer pointer(m_busyDepth > 0);
-    return dialog.exec();
+    const QString key = sizeKey(dialog);
+    if (key.isEmpty()) return dialog.exec();
+    static const QRegularExpression wxh(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch stored = wxh.match(m_sizes->read(0, key, QString()));
+    if (stored.hasMatch()) {
+        QSize size(stored.captured(1).toInt(), stored.captured(2).toInt());
+        size = size.expandedTo(dialog.minimumSizeHint()).expandedTo(dialog.minimumSize());
+        if (const QScreen* screen =
+                (dialogParent() ? dialogParent()->screen() : QGuiApplication::primaryScreen()))
+            size = size.boundedTo(screen->availableSize());
+        dialog.resize(size);
+    }
+    const TamanoAlMostrar shown(dialog);
+    const int result = dialog.exec();
+    if (dialog.size() != shown.size())
+        m_sizes->write(0, key, QStringLiteral("%1x%2").arg(dialog.width()).arg(dialog.height()));
+    return result;
 }

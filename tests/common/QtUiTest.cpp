@@ -6,6 +6,7 @@
 #include "MessageCatalog.h"
 #include "PrintOutputDialog.h"
 #include "frmMuestraDetalle.h"
+#include "modCfgAplicacion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,9 +14,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -220,6 +224,55 @@ TEST_F(QtUiTest, ExecRunsTheDialogModally)
     EXPECT_EQ(ui.exec(dialog), QDialog::Accepted);
     whenShown<QDialog>([](QDialog& d) { d.reject(); });
     EXPECT_EQ(ui.exec(dialog), QDialog::Rejected);
+}
+
+// A dialog the user made bigger opens that big next time, in a new window of the same name; one never
+// resized, or one of fixed size, leaves nothing stored.
+TEST_F(QtUiTest, ADialogOpensAtTheSizeTheUserLastGaveIt)
+{
+    QTemporaryDir folder;
+    modCfgAplicacion settings(folder.filePath(QStringLiteral("toolcrib.ini")));
+    ui.rememberDialogSizes(&settings);
+    const auto named = [](const char* name) {
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setObjectName(QString::fromLatin1(name));
+        (new QVBoxLayout(dialog.get()))->addWidget(new QLabel(QStringLiteral("Notas del resguardo")));
+        return dialog;
+    };
+
+    auto first = named("frmNotas");
+    whenShown<QDialog>([](QDialog& d) { d.accept(); });
+    ui.exec(*first);
+    EXPECT_EQ(settings.read(0, QStringLiteral("TamanoDialogo_frmNotas"), QString()), QString())
+        << "not resized, nothing to keep";
+
+    auto resized = named("frmNotas");
+    whenShown<QDialog>([](QDialog& d) {
+        d.resize(640, 480);
+        d.accept();
+    });
+    ui.exec(*resized);
+    EXPECT_EQ(settings.read(0, QStringLiteral("TamanoDialogo_frmNotas"), QString()),
+              QStringLiteral("640x480"));
+
+    auto again = named("frmNotas");
+    QSize opened;
+    whenShown<QDialog>([&opened](QDialog& d) {
+        opened = d.size();
+        d.accept();
+    });
+    ui.exec(*again);
+    EXPECT_EQ(opened, QSize(640, 480));
+
+    auto fixed = named("frmFijo");
+    fixed->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    whenShown<QDialog>([](QDialog& d) {
+        d.resize(900, 700);
+        d.accept();
+    });
+    ui.exec(*fixed);
+    EXPECT_EQ(settings.read(0, QStringLiteral("TamanoDialogo_frmFijo"), QString()), QString());
+    ui.rememberDialogSizes(nullptr);
 }
 
 TEST(QtUiFilters, FilterStringsJoinCaptionsAndPatterns)
