@@ -251,7 +251,10 @@ void GridPartidas::irA(int fila, const QString& campo, bool editar)
     const QModelIndex index = m_modelo->index(fila, columna);
     setCurrentIndex(index);
     scrollTo(index);
-    if (editar && !m_soloLectura && (m_modelo->flags(index) & Qt::ItemIsEditable)) edit(index);
+    // An editor already open there (the cell is still being typed in) stays as it is.
+    if (editar && !m_soloLectura && state() != QAbstractItemView::EditingState &&
+        (m_modelo->flags(index) & Qt::ItemIsEditable))
+        edit(index);
 }
 
 void GridPartidas::siguientePartida()

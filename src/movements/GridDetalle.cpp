@@ -1,5 +1,7 @@
 #include "GridDetalle.h"
 
+#include "EncabezadoOrden.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
@@ -39,6 +41,7 @@ public:
 GridDetalle::GridDetalle(QWidget* parent) : QTableView(parent), m_modelo(new Modelo(this))
 {
     m_modelo->setRecordSet(&m_lineas);
+    setHorizontalHeader(new EncabezadoOrden(Qt::Horizontal, this));
     setModel(m_modelo);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "clsSelectorConexion.h"
 
+#include "BotonesDialogo.h"
 #include "CambioClaveArchivo.h"
 #include "Ui.h"
 #include "modCfgAplicacion.h"
@@ -101,12 +102,8 @@ clsSelectorConexion::clsSelectorConexion(modErrYMsg& messages, Ui& ui, modCfgApl
     common->addRow(confirmLabel, m_confirm);
     common->addRow(text(2313), m_workDate);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = botonesAceptarCancelar(*this, m_messages);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(m_messages.text(2050, 20));
-    buttons->button(QDialogButtonBox::Cancel)->setText(m_messages.text(2051, 20));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(knownBox);

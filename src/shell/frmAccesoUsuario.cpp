@@ -1,5 +1,6 @@
 #include "frmAccesoUsuario.h"
 
+#include "BotonesDialogo.h"
 #include "Ui.h"
 #include "modErrYMsg.h"
 
@@ -30,12 +31,8 @@ frmAccesoUsuario::frmAccesoUsuario(modErrYMsg& messages, Ui& ui, const QStringLi
     form->addRow(messages.text(2312, Section), m_users);
     form->addRow(messages.text(2305, Section), m_password);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = botonesAceptarCancelar(*this, messages);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(messages.text(2050, 20));
-    buttons->button(QDialogButtonBox::Cancel)->setText(messages.text(2051, 20));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

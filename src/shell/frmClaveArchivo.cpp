@@ -1,5 +1,6 @@
 #include "frmClaveArchivo.h"
 
+#include "BotonesDialogo.h"
 #include "modErrYMsg.h"
 
 #include <QDialogButtonBox>
@@ -20,12 +21,8 @@ frmClaveArchivo::frmClaveArchivo(modErrYMsg& messages, const QString& path, QWid
     auto* prompt = new QLabel(modErrYMsg::fillPlaceholders(messages.text(2317, Section), {path}), this);
     prompt->setWordWrap(true);
     m_password->setEchoMode(QLineEdit::Password);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = botonesAceptarCancelar(*this, messages);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(messages.text(2050, 20));
-    buttons->button(QDialogButtonBox::Cancel)->setText(messages.text(2051, 20));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(m_password);

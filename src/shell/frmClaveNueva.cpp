@@ -1,5 +1,6 @@
 #include "frmClaveNueva.h"
 
+#include "BotonesDialogo.h"
 #include "CambioClaveArchivo.h"
 #include "modErrYMsg.h"
 
@@ -37,12 +38,8 @@ frmClaveNueva::frmClaveNueva(modErrYMsg& messages, const QString& path, QWidget*
     auto* fields = new QFormLayout;
     fields->addRow(messages.text(TxtClave, Section), m_password);
     fields->addRow(messages.text(TxtConfirma, Section), m_confirm);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = botonesAceptarCancelar(*this, messages);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(messages.text(2050, 20));
-    buttons->button(QDialogButtonBox::Cancel)->setText(messages.text(2051, 20));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addLayout(fields);
