@@ -93,9 +93,32 @@ void GridDetalle::muestra(RecordSet lineas, bool enUltima)
         m_lineas.moveFirst();
     if (m_lineas.recordCount() == 0) return;
     if (!m_anchosPuestos) ajustaAnchos();
-    // Setting the cursor scrolls a shown grid to it; a hidden one is scrolled here.
     setCurrentIndex(m_modelo->index(m_lineas.absolutePosition(), 0));
-    if (enUltima && !isVisible()) scrollToBottom();
+    // A grid just shown or resized by its screen gets its size from the layout afterwards, and a hidden
+    // one has none: the cursor's line is brought into view once the size is known.
+    if (isVisible())
+        cursorALaVistaLuego();
+    else
+        m_cursorAlMostrar = true;
+}
+
+void GridDetalle::cursorALaVistaLuego()
+{
+    // Posted after the layout's own request, so it runs with the grid at its size.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (currentIndex().isValid()) scrollTo(currentIndex());
+        },
+        Qt::QueuedConnection);
+}
+
+void GridDetalle::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!m_cursorAlMostrar) return;
+    m_cursorAlMostrar = false;
+    cursorALaVistaLuego();
 }
 
 void GridDetalle::ajustaAnchos()

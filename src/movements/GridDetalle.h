@@ -47,11 +47,16 @@ public:
 signals:
     void encabezadoPulsado(int columna);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     class Modelo;
     void ajustaAnchos();
+    void cursorALaVistaLuego();
 
     RecordSet m_lineas;
     Modelo* m_modelo;
     bool m_anchosPuestos = false;
+    bool m_cursorAlMostrar = false; // lines set while hidden: bring the cursor's line into view when shown
 };

@@ -10,6 +10,7 @@
 #include "modCfgAplicacion.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -201,6 +202,26 @@ TEST_P(frmPrincipalMovimTest, TheKardexFollowsTheToolWithItsRunningBalanceAndOpe
     stock().salida(t1, QStringLiteral("4"));
     s->gRefreshData();
     EXPECT_EQ(s->kardex().recordCount(), 4);
+}
+
+// A kardex longer than its grid opens with its latest line, the balance now, in view, also when the kardex
+// view is shown for the first time.
+TEST_P(frmPrincipalMovimTest, AKardexLongerThanItsGridShowsItsLatestLine)
+{
+    const qint64 t1 = stock().herramienta(QStringLiteral("T-1"));
+    for (int i = 0; i < 30; ++i)
+        stock().entrada(t1, QStringLiteral("1"));
+    auto s = abre();
+    s->resize(900, 500);
+    s->show();
+    QApplication::processEvents();
+    s->muestraVista(frmPrincipalMovim::VistaKardex);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const GridDetalle& lineas = *s->grdKardex;
+    ASSERT_EQ(lineas.currentIndex().row(), 29);
+    EXPECT_TRUE(lineas.viewport()->rect().contains(lineas.visualRect(lineas.currentIndex())))
+        << "the last line is scrolled into view";
 }
 
 TEST_P(frmPrincipalMovimTest, AnExitIsCancelledOnlyWhenConfirmedAndNeverTheWriteOffOfAReturn)
