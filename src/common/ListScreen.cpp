@@ -167,6 +167,11 @@ void ListScreen::writeSetting(const QString& key, const QString& value)
     m_context.settings.write(m_spec.settingsSection, key, value, modCfgAplicacion::ScreenForm);
 }
 
+void ListScreen::writeSettings(const QList<std::pair<QString, QString>>& values)
+{
+    m_context.settings.write(m_spec.settingsSection, values, modCfgAplicacion::ScreenForm);
+}
+
 bool ListScreen::salvarFiltro() const
 {
     return SettingText::toBool(m_context.settings.read(ConfiguracionApl, QStringLiteral("SalvarFiltro"),
@@ -402,8 +407,7 @@ void ListScreen::aplicaFiltroNuevo(const QString& formState, const QString& cond
         m_filterForm = formState;
         m_filterCondition = condition;
         if (salvarFiltro()) {
-            writeSetting(m_spec.filterFormKey, formState);
-            writeSetting(m_spec.filterSqlKey, condition);
+            writeSettings({{m_spec.filterFormKey, formState}, {m_spec.filterSqlKey, condition}});
         }
         m_context.host.setCommandState(ActivarFiltro, 1);
         ActivaFiltro();

@@ -222,6 +222,8 @@ protected:
     // Setting of the screen's section (screen form of the settings store).
     QString readSetting(const QString& key, const QString& defaultValue) const;
     void writeSetting(const QString& key, const QString& value);
+    // Values saved together by one action, in one flush of the settings file.
+    void writeSettings(const QList<std::pair<QString, QString>>& values);
 
     void closeEvent(QCloseEvent* event) override;
     // The command keys of the settings (LastKeyInsert add, LastKeyFind find, LastKeyDelete delete) run

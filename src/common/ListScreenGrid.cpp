@@ -64,8 +64,8 @@ void ListScreen::ordenar(int column, int direction)
         m_model->changed();
         if (keep >= 0) m_records.find(QStringLiteral("%1 = %2").arg(m_spec.idField).arg(keep));
         showCurrentRow();
-        writeSetting(m_spec.sortColumnKey, QString::number(column));
-        writeSetting(m_spec.sortDirectionKey, QString::number(direction));
+        writeSettings({{m_spec.sortColumnKey, QString::number(column)},
+                       {m_spec.sortDirectionKey, QString::number(direction)}});
     });
 }
 

@@ -134,7 +134,13 @@ QString modCfgAplicacion::read(int section, const QString& key, const QString& d
 
 void modCfgAplicacion::write(int section, const QString& key, const QString& value, int form)
 {
-    m_settings->setValue(address(section, key, form), value.isNull() ? QStringLiteral("") : value);
+    write(section, {{key, value}}, form);
+}
+
+void modCfgAplicacion::write(int section, const QList<std::pair<QString, QString>>& values, int form)
+{
+    for (const auto& [key, value] : values)
+        m_settings->setValue(address(section, key, form), value.isNull() ? QStringLiteral("") : value);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         report(MsgSettingsNotWritten, QStringLiteral("modCfgAplicacion.write"));

@@ -10,11 +10,13 @@
 //
 // Every operation traps its own errors: a failed read gives the default, a failed write or delete is
 // handed to the error sink (when one is set) and otherwise ignored. Nothing here throws. Writes are
-// flushed at once (one small file write each); reads come from QSettings' in-memory copy.
+// flushed at once (one small file write, with its disk sync, per call); reads come from QSettings'
+// in-memory copy.
 // Not thread-safe; one instance per process, created by Main and handed to whoever needs it.
 
 #include "ServiceError.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -62,6 +64,9 @@ public:
                  int form = ApplicationForm) const;
     // Write: a null text is written as an empty string.
     void write(int section, const QString& key, const QString& value, int form = ApplicationForm);
+    // Several values of one section in one flush: what one action saves together (a filter's form and
+    // condition, a sort's column and direction) costs one file write, not one each.
+    void write(int section, const QList<std::pair<QString, QString>>& values, int form = ApplicationForm);
     // Delete one value; a missing value is not an error.
     void remove(int section, const QString& key, int form = ApplicationForm);
 

@@ -38,12 +38,22 @@ TEST_F(SettingsStoreTest, ValuesSurviveIntoAnotherInstanceOnTheSameFile)
     store.write(0, QStringLiteral("HerrMnuListBar"), QStringLiteral("0"));
     store.setLinkKey(QStringLiteral("{A}"));
     store.write(ConfiguracionApl, QStringLiteral("SalvarFiltro"), QStringLiteral("0"), Screen);
+    store.write(CatHerramientas, QStringLiteral("FiltroActivoFrm"), QStringLiteral("x"), Screen);
+    // Written together in one flush; a null text replaces the stored value.
+    store.write(CatHerramientas,
+                {{QStringLiteral("FiltroActivoFrm"), QString()},
+                 {QStringLiteral("FiltroActivoSql"), QStringLiteral("ESTATUS = 2")}},
+                Screen);
 
     modCfgAplicacion other(dirs.settingsFile());
     other.setLinkKey(QStringLiteral("{A}"));
     EXPECT_EQ(other.read(0, QStringLiteral("HerrMnuListBar"), QStringLiteral("1")), QStringLiteral("0"));
     EXPECT_EQ(other.read(ConfiguracionApl, QStringLiteral("SalvarFiltro"), QStringLiteral("-1"), Screen),
               QStringLiteral("0"));
+    EXPECT_EQ(other.read(CatHerramientas, QStringLiteral("FiltroActivoFrm"), QStringLiteral("-"), Screen),
+              QStringLiteral("-"));
+    EXPECT_EQ(other.read(CatHerramientas, QStringLiteral("FiltroActivoSql"), QString(), Screen),
+              QStringLiteral("ESTATUS = 2"));
 }
 
 TEST_F(SettingsStoreTest, EachDatabaseKeepsItsOwnScreenSettings)

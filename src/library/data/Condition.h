@@ -63,6 +63,11 @@ struct SqlFragment
 {
     QString sql; // empty for an empty condition (no restriction)
     QList<Value> params;
+    QList<QString> fields; // the expressions of the fields the condition names, as the allowed map has them
+
+    // True when a named field's expression reads the table under `alias` ("e" for "e.NOMBRE"): a
+    // statement joins that table only for a condition that needs it.
+    bool reads(QStringView alias) const;
 };
 
 class ConditionMatcher;

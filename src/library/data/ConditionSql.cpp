@@ -158,5 +158,22 @@ SqlFragment Condition::toSql(const SqlFieldMap& allowed, Backend backend) const
         return ResolvedField{int(fields.size()) - 1, f->type};
     };
     const std::vector<PlanNode> plan = buildPlan(*m_nodes, resolve);
-    return SqlWriter(plan, fields, backend).run();
+    SqlFragment out = SqlWriter(plan, fields, backend).run();
+    for (const SqlField* f : fields)
+        if (!out.fields.contains(f->expression)) out.fields.append(f->expression);
+    return out;
+}
+
+bool SqlFragment::reads(QStringView alias) const
+{
+    const auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (const QString& expression : fields) {
+        for (qsizetype at = expression.indexOf(alias); at >= 0; at = expression.indexOf(alias, at + 1)) {
+            const qsizetype end = at + alias.size();
+            if ((at == 0 || !isNamePart(expression.at(at - 1))) && end < expression.size() &&
+                expression.at(end) == u'.')
+                return true;
+        }
+    }
+    return false;
 }

@@ -161,7 +161,7 @@ RecordSet clsSrvResguardos::ObtenListaResguardos(int tipo, const QString& filtro
         QStringLiteral("SELECT m.FOLIO, m.TIPO, m.FECHA, m.ID_EMPLEADO, m.REFERENCIA, m.FECHA_LIMITE, "
                        "m.ID_USUARIO, m.MONTO, m.OBSERVACION, %1, m.ESTATUS FROM ResguardosMaster m ")
             .arg(NotasExpr);
-    if (!condicion.sql.isEmpty())
+    if (condicion.reads(u"e"))
         sql += QStringLiteral("JOIN CatHerrEmpleados e ON e.ID_EMPLEADO = m.ID_EMPLEADO ");
     sql += QStringLiteral("WHERE m.TIPO = ? AND m.CANCELADO = 0");
     QList<Value> params = {qint64(tipo)};
@@ -188,10 +188,12 @@ RecordSet clsSrvResguardos::ObtenListaResguardos(int tipo, const QString& filtro
                      empleados.insert(v[0].toInt64(), {v[1], v[2]});
                  });
     RecordSet lista(master());
-    // At most the documents of the kind: one count on the number index, no growing as rows come.
-    lista.reserve(m_db.scalar(QStringLiteral("SELECT count(*) FROM ResguardosMaster WHERE TIPO = ?"),
-                              {qint64(tipo)}, ColumnType::Integer)
-                      .toInt64());
+    // The whole list holds at most the documents of the kind: one count on the number index, no growing
+    // as rows come. A filtered list is often a small part of them: it grows as it goes.
+    if (condicion.sql.isEmpty())
+        lista.reserve(m_db.scalar(QStringLiteral("SELECT count(*) FROM ResguardosMaster WHERE TIPO = ?"),
+                                  {qint64(tipo)}, ColumnType::Integer)
+                          .toInt64());
     m_db.forEach(sql, params, leidas, [&](const Value* v) {
         const std::pair<Value, Value>& empleado = empleados[v[3].toInt64()];
         // In the order of ResguardosCampos::master().

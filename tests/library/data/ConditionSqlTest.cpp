@@ -143,4 +143,39 @@ TEST(ConditionSqlErrors, LiteralsAreCheckedAgainstTheFieldType)
     EXPECT_THROW(Condition(u"SERIE LIKE 'x'").toSql(allowed()), ServiceError);
 }
 
+// A statement joins a table only for a condition that reads it: reads() must see every field the
+// condition names (even one a constant folds away) and tell an alias from a longer name ending in it.
+TEST(ConditionSqlFields, ReadsTellsWhichTablesTheConditionNeeds)
+{
+    static const SqlFieldMap map{
+        {QStringLiteral("EMPLEADO"), {QStringLiteral("e.NOMBRE"), ColumnType::Text}},
+        {QStringLiteral("ESTATUS"), {QStringLiteral("m.ESTATUS"), ColumnType::Integer}},
+        {QStringLiteral("BALANCE"), {QStringLiteral("(d.CANTIDAD - d.DEVUELTA)"), ColumnType::Integer}},
+        {QStringLiteral("CLAVE"), {QStringLiteral("te.CLAVE"), ColumnType::Text}},
+        {QStringLiteral("NOTAS"),
+         {QStringLiteral("CASE WHEN m.OBSERVACION <> '' THEN -1 ELSE 0 END"), ColumnType::Boolean}},
+    };
+    struct Case
+    {
+        const char16_t* condition;
+        const char* aliases; // the aliases among e, m, d, t, te that reads() answers true for
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"ESTATUS = 2", "m"},
+        {u"EMPLEADO LIKE 'a*' AND ESTATUS = 2", "e m"},
+        {u"BALANCE > 1", "d"},
+        {u"CLAVE = 'x'", "te"},
+        {u"NOTAS = TRUE", "m"},
+        {u"ESTATUS = 2 OR (1 = 1 OR EMPLEADO = 'x')", "e m"},
+    };
+    for (const Case& c : cases) {
+        const SqlFragment f = Condition(QString::fromUtf16(c.condition)).toSql(map);
+        QStringList read;
+        for (const char* alias : {"e", "m", "d", "t", "te"})
+            if (f.reads(QString::fromLatin1(alias))) read << QString::fromLatin1(alias);
+        EXPECT_EQ(read.join(u' ').toStdString(), c.aliases) << QString::fromUtf16(c.condition).toStdString();
+    }
+}
+
 } // namespace

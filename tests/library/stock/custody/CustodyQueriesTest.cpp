@@ -49,6 +49,8 @@ TEST_P(CustodyQueriesTest, ListsShowStandingDocumentsOfEachKindAndObeyTheFilter)
         {1, "EMPLEADO = 'luis'", "2 Luis 1 true " + limite + " luis@taller.mx"},
         {1, "CatHerrEmpleados.NOMBRE LIKE 'A*' AND ESTATUS = 2", "1 Ana 2 false NULL ana@taller.mx"},
         {1, "TIENE_OBSERVACIONES = TRUE OR DOCUMENTO > 5", "2 Luis 1 true " + limite + " luis@taller.mx"},
+        {1, "CORREO_ELECTRONICO LIKE 'ana*' OR DOCUMENTO = 2",
+         "1 Ana 2 false NULL ana@taller.mx | 2 Luis 1 true " + limite + " luis@taller.mx"},
         {2, "Documento = 2", ""},
     };
     for (const Case& c : cases) {
