@@ -1,5 +1,6 @@
 #include "PostgresDatabase.h"
 
+#include "BibliotecaPq.h"
 #include "RecordSet.h"
 #include "ServiceError.h"
 #include "SqlText.h"
@@ -7,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <cmath>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -111,14 +111,15 @@ Value readCell(const char* s, int len, ColumnType type)
 class PostgresDatabase::Result
 {
 public:
-    explicit Result(PGresult* r) : m_result(r) {}
-    Result(Result&& other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+    Result(const BibliotecaPq& pq, PGresult* r) : m_pq(pq), m_result(r) {}
+    Result(Result&& other) noexcept : m_pq(other.m_pq), m_result(std::exchange(other.m_result, nullptr)) {}
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
-    ~Result() { PQclear(m_result); }
+    ~Result() { m_pq.PQclear(m_result); }
     PGresult* get() const { return m_result; }
 
 private:
+    const BibliotecaPq& m_pq;
     PGresult* m_result;
 };
 
@@ -157,14 +158,16 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::open(const ConnectionInfo& i
                             "10",
                             "toolcrib",
                             nullptr};
-    pg_conn* conn = PQconnectdbParams(keywords, values, 0);
+    // The client library is loaded by the first server connection of the process (2550 when it is missing).
+    const BibliotecaPq& pq = BibliotecaPq::delProceso();
+    pg_conn* conn = pq.PQconnectdbParams(keywords, values, 0);
     const QString description = QStringLiteral("%1@%2/%3").arg(info.user, info.dataSource, info.catalog);
-    if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        const QString why = conn ? trimmedMessage(PQerrorMessage(conn)) : QStringLiteral("sin memoria");
-        PQfinish(conn);
+    if (!conn || pq.PQstatus(conn) != CONNECTION_OK) {
+        const QString why = conn ? trimmedMessage(pq.PQerrorMessage(conn)) : QStringLiteral("sin memoria");
+        pq.PQfinish(conn);
         throw ServiceError(2002, {info.dataSource}, why);
     }
-    std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, description));
+    std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(pq, conn, description));
     if (!info.schema.isEmpty()) {
         if (!isIdentifier(info.schema))
             throw ServiceError(2002, {info.dataSource}, QStringLiteral("esquema no válido"));
@@ -183,7 +186,7 @@ void PostgresDatabase::setUpSession()
 
 bool PostgresDatabase::connectionLost() const
 {
-    return PQstatus(m_conn) != CONNECTION_OK;
+    return m_pq.PQstatus(m_conn) != CONNECTION_OK;
 }
 
 void PostgresDatabase::reconnectIfLost()
@@ -192,21 +195,22 @@ void PostgresDatabase::reconnectIfLost()
     // The server ended the open transaction with the connection: going on in a new one would save the
     // rest of it alone. The transaction's guard rolls back, and the call after it resets.
     if (transactionDepth() > 0) throw ServiceError(2973, {m_description});
-    PQreset(m_conn);
-    if (connectionLost()) throw ServiceError(2002, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+    m_pq.PQreset(m_conn);
+    if (connectionLost())
+        throw ServiceError(2002, {m_description}, trimmedMessage(m_pq.PQerrorMessage(m_conn)));
     m_listening = false;
     ++m_notices; // notices sent while the connection was down were lost: what is shown is read again
     setUpSession();
 }
 
-PostgresDatabase::PostgresDatabase(pg_conn* conn, QString description)
-    : m_conn(conn), m_description(std::move(description))
+PostgresDatabase::PostgresDatabase(const BibliotecaPq& pq, pg_conn* conn, QString description)
+    : m_pq(pq), m_conn(conn), m_description(std::move(description))
 {
 }
 
 PostgresDatabase::~PostgresDatabase()
 {
-    PQfinish(m_conn);
+    m_pq.PQfinish(m_conn);
 }
 
 QString PostgresDatabase::numberPlaceholders(const QString& sql)
@@ -277,13 +281,13 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const QList<V
     }
     for (int attempt = 0;; ++attempt) {
         reconnectIfLost();
-        Result result(PQexecParams(m_conn, numbered->constData(), n, types.data(), values.data(),
-                                   lengths.data(), formats.data(), 0));
-        const ExecStatusType status = PQresultStatus(result.get());
+        Result result(m_pq, m_pq.PQexecParams(m_conn, numbered->constData(), n, types.data(), values.data(),
+                                              lengths.data(), formats.data(), 0));
+        const ExecStatusType status = m_pq.PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
         if (attempt == 0 && retry == Retry::Once && transactionDepth() == 0 && connectionLost()) continue;
         if (connectionLost() && retry == Retry::Never && transactionDepth() == 0)
-            throw ServiceError(2972, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+            throw ServiceError(2972, {m_description}, trimmedMessage(m_pq.PQerrorMessage(m_conn)));
         fail(result.get(), sql);
     }
 }
@@ -293,12 +297,12 @@ PostgresDatabase::Result PostgresDatabase::runRaw(const QString& sql, Retry retr
     const QByteArray text = sql.toUtf8();
     for (int attempt = 0;; ++attempt) {
         reconnectIfLost();
-        Result result(PQexec(m_conn, text.constData()));
-        const ExecStatusType status = PQresultStatus(result.get());
+        Result result(m_pq, m_pq.PQexec(m_conn, text.constData()));
+        const ExecStatusType status = m_pq.PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
         if (attempt == 0 && retry == Retry::Once && transactionDepth() == 0 && connectionLost()) continue;
         if (connectionLost() && (sql == u"COMMIT" || (retry == Retry::Never && transactionDepth() == 0)))
-            throw ServiceError(2972, {m_description}, trimmedMessage(PQerrorMessage(m_conn)));
+            throw ServiceError(2972, {m_description}, trimmedMessage(m_pq.PQerrorMessage(m_conn)));
         fail(result.get(), sql);
     }
 }
@@ -306,15 +310,15 @@ PostgresDatabase::Result PostgresDatabase::runRaw(const QString& sql, Retry retr
 void PostgresDatabase::fail(pg_result* result, const QString& sql)
 {
     if (connectionLost()) {
-        const QString why = trimmedMessage(PQerrorMessage(m_conn));
+        const QString why = trimmedMessage(m_pq.PQerrorMessage(m_conn));
         if (transactionDepth() > 0) throw ServiceError(2973, {m_description}, why);
         throw ServiceError(2002, {m_description}, why);
     }
-    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    const QString message = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+    const char* state = m_pq.PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const QString message = trimmedMessage(m_pq.PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
     // The user reads what happened and what to do; the server's own text goes to the error log only.
     const QString detail =
-        (message.isEmpty() ? trimmedMessage(PQerrorMessage(m_conn)) : message) + u'\n' + sql;
+        (message.isEmpty() ? trimmedMessage(m_pq.PQerrorMessage(m_conn)) : message) + u'\n' + sql;
     const QByteArray code(state ? state : "");
     if (code == "23505") throw ServiceError(2004, {}, detail);
     if (code == "23503") throw ServiceError(2600, {}, detail);
@@ -329,7 +333,7 @@ void PostgresDatabase::fail(pg_result* result, const QString& sql)
 qint64 PostgresDatabase::execute(const QString& sql, const QList<Value>& params)
 {
     const Result result = run(sql, params, Retry::Never);
-    const char* affected = PQcmdTuples(result.get());
+    const char* affected = m_pq.PQcmdTuples(result.get());
     return affected && *affected ? QByteArray(affected).toLongLong() : 0;
 }
 
@@ -338,10 +342,11 @@ qint64 PostgresDatabase::insert(const QString& sql, const QList<Value>& params, 
     if (!isIdentifier(idColumn))
         throw ServiceError(2000, {QStringLiteral("bad key column %1").arg(idColumn)});
     const Result result = run(sql + QStringLiteral(" RETURNING ") + idColumn, params, Retry::Never);
-    if (PQntuples(result.get()) != 1)
+    if (m_pq.PQntuples(result.get()) != 1)
         throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
     bool ok = false;
-    const qint64 id = parseInteger(PQgetvalue(result.get(), 0, 0), PQgetlength(result.get(), 0, 0), &ok);
+    const qint64 id =
+        parseInteger(m_pq.PQgetvalue(result.get(), 0, 0), m_pq.PQgetlength(result.get(), 0, 0), &ok);
     if (!ok) throw ServiceError(2003, {QStringLiteral("INSERT returned no key")}, sql);
     return id;
 }
@@ -352,16 +357,16 @@ void PostgresDatabase::forEach(const QString& sql, const QList<Value>& params, c
     const Result result = run(sql, params, transactionDepth() == 0 ? Retry::Once : Retry::Never);
     PGresult* r = result.get();
     const int n = int(columns.size());
-    if (PQnfields(r) < n)
+    if (m_pq.PQnfields(r) < n)
         throw ServiceError(
-            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(m_pq.PQnfields(r)).arg(n)}, sql);
     std::vector<Value> values(n);
-    const int rows = PQntuples(r);
+    const int rows = m_pq.PQntuples(r);
     for (int i = 0; i < rows; ++i) {
         for (int c = 0; c < n; ++c)
-            values[c] = PQgetisnull(r, i, c)
+            values[c] = m_pq.PQgetisnull(r, i, c)
                             ? Value()
-                            : readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
+                            : readCell(m_pq.PQgetvalue(r, i, c), m_pq.PQgetlength(r, i, c), columns[c].type);
         row(values.data());
     }
 }
@@ -372,17 +377,17 @@ RecordSet PostgresDatabase::query(const QString& sql, const QList<Value>& params
     const Result result = run(sql, params, transactionDepth() == 0 ? Retry::Once : Retry::Never);
     PGresult* r = result.get();
     const int n = int(columns.size());
-    if (PQnfields(r) < n)
+    if (m_pq.PQnfields(r) < n)
         throw ServiceError(
-            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(PQnfields(r)).arg(n)}, sql);
+            2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(m_pq.PQnfields(r)).arg(n)}, sql);
     RecordSet set(columns);
-    const int rows = PQntuples(r);
+    const int rows = m_pq.PQntuples(r);
     set.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         Value* row = set.appendBlankRow();
         for (int c = 0; c < n; ++c)
-            if (!PQgetisnull(r, i, c))
-                row[c] = readCell(PQgetvalue(r, i, c), PQgetlength(r, i, c), columns[c].type);
+            if (!m_pq.PQgetisnull(r, i, c))
+                row[c] = readCell(m_pq.PQgetvalue(r, i, c), m_pq.PQgetlength(r, i, c), columns[c].type);
     }
     set.moveFirst();
     return set;
@@ -422,10 +427,10 @@ quint64 PostgresDatabase::changeStamp()
 {
     listenForChanges();
     // Reads what the server already sent, without a round trip; notices also arrive with query results.
-    PQconsumeInput(m_conn);
-    while (pgNotify* notice = PQnotifies(m_conn)) {
+    m_pq.PQconsumeInput(m_conn);
+    while (pgNotify* notice = m_pq.PQnotifies(m_conn)) {
         ++m_notices;
-        PQfreemem(notice);
+        m_pq.PQfreemem(notice);
     }
     // A connection found lost is reset by the next read, and what changed meanwhile is not known.
     if (connectionLost()) ++m_notices;
@@ -435,7 +440,7 @@ quint64 PostgresDatabase::changeStamp()
 int PostgresDatabase::changeNoticeSocket()
 {
     listenForChanges();
-    return PQsocket(m_conn);
+    return m_pq.PQsocket(m_conn);
 }
 
 void PostgresDatabase::executeRaw(const QString& sql)

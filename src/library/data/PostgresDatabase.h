@@ -1,6 +1,10 @@
 #pragma once
 // PostgresDatabase: the server back end, PostgreSQL through libpq.
 //
+// libpq is not linked: the first connection loads it (BibliotecaPq), so a file crib never pays for it, and
+// a workstation without it gets message 2550 (which package to install) instead of a program that will
+// not start.
+//
 // The data source is host[:port]; the catalog is the database name. Connection parameters go to libpq
 // as separate keywords, never spliced into a connection string. `?` placeholders are renumbered to $n
 // outside quoted text; values travel as text (bytes as binary) with the parameter types that let the
@@ -19,6 +23,7 @@
 
 #include <QHash>
 
+class BibliotecaPq;
 struct pg_conn;
 struct pg_result;
 
@@ -46,7 +51,7 @@ public:
     static QString numberPlaceholders(const QString& sql);
 
 private:
-    PostgresDatabase(pg_conn* conn, QString description);
+    PostgresDatabase(const BibliotecaPq& pq, pg_conn* conn, QString description);
     class Result;
     // Whether a statement may run again on a new connection when the old one was lost on it.
     enum class Retry
@@ -64,6 +69,7 @@ private:
     void announceChange() override;
     void listenForChanges();
 
+    const BibliotecaPq& m_pq; // the process's client library, loaded by the first connection
     pg_conn* m_conn = nullptr;
     QString m_description;
     QHash<QString, QByteArray> m_numbered; // statement text -> numbered UTF-8 text
