@@ -283,8 +283,8 @@ void frmHistHerr::ordenaLineas(int columna, int direccion)
         m_direccionLineas = direccion;
         aplicaOrdenLineas();
         const int clave = modo() == PorEmpleado ? 2 : 4;
-        writeSetting(QStringLiteral("Orden%1").arg(clave), QString::number(columna));
-        writeSetting(QStringLiteral("TipoOrden%1").arg(clave), QString::number(direccion));
+        writeSettings({{QStringLiteral("Orden%1").arg(clave), QString::number(columna)},
+                       {QStringLiteral("TipoOrden%1").arg(clave), QString::number(direccion)}});
     });
 }
 
