@@ -478,6 +478,17 @@ TEST_F(StartupTest, AnsweringYesMakesTheBackupAndRecordsTheDate)
     EXPECT_EQ(QDir(rig.folders.path(QStringLiteral("data/respaldos"))).entryList(QDir::Files).size(), 1);
 }
 
+// The connection chooser's answer that opens the file crib at `path`.
+auto eligeArchivo(const QString& path)
+{
+    return [path](clsSelectorConexion& chooser) {
+        chooser.openFileButton()->setChecked(true);
+        chooser.pathEdit()->setText(path);
+        chooser.accept();
+        return chooser.result();
+    };
+}
+
 // Fills the crib at `path` and overwrites a page near its end: the damage a quick check finds further in
 // than the first page.
 void danaCerca(const QString& path)
@@ -531,13 +542,7 @@ TEST_F(StartupTest, AReconnectChecksTheCribItOpens)
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     ASSERT_EQ(p->conexion().Conexion().writesRefused(), 0);
 
-    rig.ui
-        .answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
-            chooser.openFileButton()->setChecked(true);
-            chooser.pathEdit()->setText(damaged);
-            chooser.accept();
-            return chooser.result();
-        })
+    rig.ui.answerExecAs<clsSelectorConexion>(eligeArchivo(damaged))
         .answerMessage(MsgButton::Ok, QStringLiteral("taller.db"));
     p->Reconecta();
     rig.ui.verify();
@@ -581,12 +586,7 @@ TEST_F(StartupTest, ReconnectKeepsEachDatabasesScreenSettingsApart)
     EXPECT_FALSE(p->terminado());
     EXPECT_EQ(p->state().connection.description, first);
 
-    rig.ui.answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
-        chooser.openFileButton()->setChecked(true);
-        chooser.pathEdit()->setText(second);
-        chooser.accept();
-        return chooser.result();
-    });
+    rig.ui.answerExecAs<clsSelectorConexion>(eligeArchivo(second));
     p->Reconecta();
     EXPECT_EQ(p->state().connection.description, second);
     EXPECT_EQ(p->mainWindow()->statusPanel(2)->text(), second);
@@ -618,13 +618,7 @@ TEST_F(StartupTest, AFailedReconnectKeepsTheSessionOnOneDatabase)
     ASSERT_EQ(p->Main(), modPrincipal::Resultado::Trabajando);
     const QDate today = p->state().today;
 
-    rig.ui
-        .answerExecAs<clsSelectorConexion>([&](clsSelectorConexion& chooser) {
-            chooser.openFileButton()->setChecked(true);
-            chooser.pathEdit()->setText(newer);
-            chooser.accept();
-            return chooser.result();
-        })
+    rig.ui.answerExecAs<clsSelectorConexion>(eligeArchivo(newer))
         .answerMessage(MsgButton::Ok, QStringLiteral("versión más reciente"));
     p->Reconecta();
     rig.ui.verify();
