@@ -4,6 +4,7 @@
 #include "AppFolders.h"
 #include "AppState.h"
 #include "Database.h"
+#include "LargeBlockAllocator.h"
 #include "ListScreen.h"
 #include "ListScreenHost.h"
 #include "MessageCatalog.h"
@@ -131,7 +132,7 @@ void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 double heapMb()
 {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return double(info.uordblks + info.hblkhd + largeblock::mappedNow) / (1024.0 * 1024.0);
 }
 
 double peakRssMb()

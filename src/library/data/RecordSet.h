@@ -20,6 +20,7 @@
 // A copy is deep and independent. Not thread-safe.
 
 #include "Column.h"
+#include "LargeBlockAllocator.h"
 #include "Value.h"
 
 #include <QByteArray>
@@ -141,10 +142,10 @@ private:
     void sortView(std::vector<int>& view) const;
 
     QList<Column> m_columns;
-    std::vector<Value> m_values;   // rows × columns, flat
-    std::vector<quint8> m_deleted; // one flag per slot
-    std::vector<int> m_view;       // slots shown, in order
-    int m_position = 0;            // index into m_view; -1 BOF, m_view.size() EOF
+    std::vector<Value, LargeBlockAllocator<Value>> m_values; // rows × columns, flat
+    std::vector<quint8> m_deleted;                           // one flag per slot
+    std::vector<int> m_view;                                 // slots shown, in order
+    int m_position = 0;                                      // index into m_view; -1 BOF, m_view.size() EOF
     QString m_filter;
     QString m_sort;
 

@@ -194,11 +194,22 @@ RecordSet clsSrvResguardos::ObtenListaResguardos(int tipo, const QString& filtro
         lista.reserve(m_db.scalar(QStringLiteral("SELECT count(*) FROM ResguardosMaster WHERE TIPO = ?"),
                                   {qint64(tipo)}, ColumnType::Integer)
                           .toInt64());
+    const std::pair<Value, Value> sinEmpleado;
     m_db.forEach(sql, params, leidas, [&](const Value* v) {
-        const std::pair<Value, Value>& empleado = empleados[v[3].toInt64()];
-        // In the order of ResguardosCampos::master().
-        lista.appendRow({v[0], v[1], Value(qint64(-1)), v[2], v[3], empleado.first, v[4], v[5], v[6], v[7],
-                         v[8], v[9], v[10], empleado.second});
+        const auto found = empleados.constFind(v[3].toInt64());
+        const std::pair<Value, Value>& empleado = found == empleados.cend() ? sinEmpleado : *found;
+        // In the order of ResguardosCampos::master(), written in place: a list of years has hundreds of
+        // thousands of rows.
+        Value* row = lista.appendBlankRow();
+        row[0] = v[0]; // FOLIO, TIPO
+        row[1] = v[1];
+        row[2] = qint64(-1); // ID_CONCEPTO
+        row[3] = v[2];       // FECHA, ID_EMPLEADO
+        row[4] = v[3];
+        row[5] = empleado.first;
+        for (int leida = 4; leida <= 10; ++leida) // REFERENCIA … ESTATUS
+            row[leida + 2] = v[leida];
+        row[13] = empleado.second;
     });
     tx.commit();
     lista.moveFirst();

@@ -1,4 +1,5 @@
 #include "RecordSet.h"
+#include "LargeBlockAllocator.h"
 #include "RecordSetDump.h"
 #include "ServiceError.h"
 #include "ToolFixture.h"
@@ -395,6 +396,42 @@ TEST(RecordSetCopy, IsDeepAndIndependent)
     EXPECT_EQ(currentId(original), 4);
     EXPECT_TRUE(original.filter().isEmpty());
     EXPECT_EQ(ids(copy), "3 1 8");
+}
+
+// A big list's values live in blocks the allocator maps itself (megabytes, not malloc's): growing past the
+// first block, copying, editing and dropping such a set must keep every row and give every block back.
+TEST(RecordSetLargeBlocks, KeepTheRowsAndGiveTheMemoryBack)
+{
+    const std::size_t mappedBefore = largeblock::mappedNow;
+    constexpr int Rows = 60000; // 60 000 × 4 values of 32 bytes: several mapped blocks while growing
+    {
+        RecordSet big({Column{QStringLiteral("ID"), ColumnType::Integer, 0},
+                       Column{QStringLiteral("NOMBRE"), ColumnType::Text, 40},
+                       Column{QStringLiteral("FECHA"), ColumnType::Date, 0},
+                       Column{QStringLiteral("MONTO"), ColumnType::Decimal, 0}});
+        for (int i = 0; i < Rows; ++i) // no reserve: the vector moves its rows block to block
+            big.appendRow({qint64(i), QStringLiteral("herramienta %1").arg(i),
+                           QDate(2026, 1, 1).addDays(i % 365), Decimal4::fromInt(i)});
+        if (largeblock::Maps) {
+            EXPECT_GT(largeblock::mappedNow, mappedBefore);
+        }
+
+        RecordSet copy = big;
+        copy.setFilter(QStringLiteral("ID >= 59998"));
+        EXPECT_EQ(copy.recordCount(), 2);
+        copy.setValue(u"NOMBRE", QStringLiteral("cambiada"));
+        copy.update();
+
+        big.moveLast();
+        EXPECT_EQ(big.value(u"ID").toInt64(), Rows - 1);
+        EXPECT_EQ(big.value(u"NOMBRE").toString(), QStringLiteral("herramienta 59999"));
+        big.setAbsolutePosition(12345);
+        EXPECT_EQ(big.value(u"MONTO").toDecimal(), Decimal4::fromInt(12345));
+        EXPECT_EQ(big.value(u"FECHA").toDate(), QDate(2026, 1, 1).addDays(12345 % 365));
+        big.setAbsolutePosition(Rows - 2);
+        EXPECT_EQ(big.value(u"NOMBRE").toString(), QStringLiteral("herramienta 59998")); // the copy is apart
+    }
+    EXPECT_EQ(largeblock::mappedNow, mappedBefore);
 }
 
 } // namespace
