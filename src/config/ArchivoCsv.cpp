@@ -1,12 +1,12 @@
 #include "ArchivoCsv.h"
 
+#include "BibliotecaCsv.h"
+#include "BibliotecaXlsx.h"
 #include "ServiceError.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <csv.h>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -115,13 +115,14 @@ TablaCsv ArchivoCsv::leeBytes(const QByteArray& bytes, const QString& nombre)
     tabla.decimal = tabla.separador == u';' ? u',' : u'.';
 
     const QByteArray utf8 = texto.toUtf8();
+    const BibliotecaCsv& csv = BibliotecaCsv::delProceso();
     csv_parser parser;
-    if (csv_init(&parser, 0) != 0) throw ServiceError(MsgVacio, {nombre});
-    csv_set_delim(&parser, static_cast<unsigned char>(tabla.separador.toLatin1()));
+    if (csv.csv_init(&parser, 0) != 0) throw ServiceError(MsgVacio, {nombre});
+    csv.csv_set_delim(&parser, static_cast<unsigned char>(tabla.separador.toLatin1()));
     Lectura lectura;
-    csv_parse(&parser, utf8.constData(), size_t(utf8.size()), campo, finRenglon, &lectura);
-    csv_fini(&parser, campo, finRenglon, &lectura);
-    csv_free(&parser);
+    csv.csv_parse(&parser, utf8.constData(), size_t(utf8.size()), campo, finRenglon, &lectura);
+    csv.csv_fini(&parser, campo, finRenglon, &lectura);
+    csv.csv_free(&parser);
 
     // Line numbers as the user counts them: where each record libcsv reports begins (it skips empty lines;
     // a line break inside quotes belongs to the record).
@@ -202,27 +203,28 @@ void ArchivoCsv::escribeCsv(const QString& ruta, const QStringList& encabezado,
 void ArchivoCsv::escribeXlsx(const QString& ruta, const QStringList& encabezado,
                              const QList<QVariantList>& renglones)
 {
+    const BibliotecaXlsx& xlsx = BibliotecaXlsx::delProceso();
     const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook* libro = workbook_new(nombre.constData());
+    lxw_workbook* libro = xlsx.workbook_new(nombre.constData());
     if (!libro) throw ServiceError(MsgArchivo, {ruta, QStringLiteral("xlsx")});
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* negrita = workbook_add_format(libro);
-    format_set_bold(negrita);
+    lxw_worksheet* hoja = xlsx.workbook_add_worksheet(libro, nullptr);
+    lxw_format* negrita = xlsx.workbook_add_format(libro);
+    xlsx.format_set_bold(negrita);
     for (int c = 0; c < encabezado.size(); ++c)
-        worksheet_write_string(hoja, 0, lxw_col_t(c), encabezado[c].toUtf8().constData(), negrita);
+        xlsx.worksheet_write_string(hoja, 0, lxw_col_t(c), encabezado[c].toUtf8().constData(), negrita);
     for (int r = 0; r < renglones.size(); ++r) {
         for (int c = 0; c < renglones[r].size(); ++c) {
             const QVariant& v = renglones[r][c];
             if (esNumero(v))
-                worksheet_write_number(hoja, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+                xlsx.worksheet_write_number(hoja, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
             else if (!v.toString().isEmpty())
-                worksheet_write_string(hoja, lxw_row_t(r + 1), lxw_col_t(c),
-                                       v.toString().toUtf8().constData(), nullptr);
+                xlsx.worksheet_write_string(hoja, lxw_row_t(r + 1), lxw_col_t(c),
+                                            v.toString().toUtf8().constData(), nullptr);
         }
     }
-    const lxw_error error = workbook_close(libro);
+    const lxw_error error = xlsx.workbook_close(libro);
     if (error != LXW_NO_ERROR) {
         QFile::remove(ruta);
-        throw ServiceError(MsgArchivo, {ruta, QString::fromUtf8(lxw_strerror(error))});
+        throw ServiceError(MsgArchivo, {ruta, QString::fromUtf8(xlsx.lxw_strerror(error))});
     }
 }

@@ -10,6 +10,9 @@
 // the decimal separator that goes with it. A text cell that starts with "=", "+", "-", "@", a tab or a
 // carriage return is written with a leading apostrophe, so a spreadsheet never runs it as a formula. The
 // .xlsx file writes texts as texts (never formulas) and numbers as numbers.
+//
+// libcsv and libxlsxwriter are loaded at their first use (BibliotecaCsv, BibliotecaXlsx): without them,
+// reading a CSV throws 2551 and writing an .xlsx 2552, each naming the package to install.
 
 #include <QList>
 #include <QString>
@@ -30,12 +33,13 @@ class ArchivoCsv
 {
 public:
     // Throws ServiceError: 2871 an encoding that does not fit (file, line), 2872 no header, 2873 the file
-    // cannot be read.
+    // cannot be read, 2551 libcsv missing.
     static TablaCsv lee(const QString& ruta);
     static TablaCsv leeBytes(const QByteArray& bytes, const QString& nombre);
 
     // Rows of values: QString cells are texts; numbers (int, qlonglong, double) are numbers. Throws
-    // ServiceError 2873 when the file cannot be written; a failed write leaves no file.
+    // ServiceError 2873 when the file cannot be written (2552 when libxlsxwriter is missing); a failed
+    // write leaves no file.
     static void escribeCsv(const QString& ruta, const QStringList& encabezado,
                            const QList<QVariantList>& renglones, QChar separador);
     static void escribeXlsx(const QString& ruta, const QStringList& encabezado,

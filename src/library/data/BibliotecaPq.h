@@ -9,11 +9,11 @@
 //
 // When the library or one of its functions cannot be found, loading throws ServiceError 2550 (which
 // package to install); nothing is kept, so the next connection tries again once the package is in place.
-// Loading is thread-safe and costs one dlopen and a score of lookups, once.
+// Loading is thread-safe and costs one dlopen and a score of lookups, once (BibliotecaDinamica).
+
+#include "BibliotecaDinamica.h"
 
 #include <libpq-fe.h>
-
-#include <QByteArray>
 
 // Every libpq function the server back end calls. The members are the only way to them: a direct call
 // would not link, since nothing links libpq.
@@ -39,23 +39,15 @@
     X(PQfreemem)                                                                                             \
     X(PQsocket)
 
-class BibliotecaPq
+class BibliotecaPq : public BibliotecaAlUsar<BibliotecaPq>
 {
 public:
-    // The library of the process, loaded at the first call; throws ServiceError 2550 when it cannot be.
-    static const BibliotecaPq& delProceso();
-    // Whether the process has loaded it (a file crib never does).
-    static bool estaCargada();
+    static constexpr char Archivo[] = "libpq.so.5";
+    static constexpr int Mensaje = 2550;
 
     // Loads the given library file, for a test or a check; throws ServiceError 2550 when the file or one
-    // of the functions is missing. A loaded library is never closed.
+    // of the functions is missing. A loaded library is never closed. The process's own is delProceso().
     explicit BibliotecaPq(const QByteArray& archivo);
 
-    // For tests: the file that the next loading of the process's library tries ("libpq.so.5" by default);
-    // no effect once it is loaded.
-    static void usaArchivoParaPruebas(const QByteArray& archivo);
-
-#define TOOLCRIB_PQ_MEMBER(name) decltype(&::name) name = nullptr;
-    TOOLCRIB_PQ_FUNCTIONS(TOOLCRIB_PQ_MEMBER)
-#undef TOOLCRIB_PQ_MEMBER
+    TOOLCRIB_PQ_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

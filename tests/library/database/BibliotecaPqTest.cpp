@@ -8,19 +8,12 @@
 #include "BibliotecaPq.h"
 #include "Database.h"
 #include "ErrorCapture.h"
+#include "LoadedLibraries.h"
 
 #include <QTemporaryDir>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool libpqInProcess()
-{
-    void* handle = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
-    if (handle) ::dlclose(handle);
-    return handle != nullptr;
-}
 
 // A server that refuses at once: nothing listens on port 1.
 ConnectionInfo closedServer()
@@ -42,7 +35,7 @@ TEST(BibliotecaPq, AFileCribNeverLoadsIt)
     db->executeRaw(QStringLiteral("CREATE TABLE T (N INTEGER)"));
     db->execute(QStringLiteral("INSERT INTO T VALUES (?)"), {Value(qint64(1))});
     EXPECT_FALSE(BibliotecaPq::estaCargada());
-    EXPECT_FALSE(libpqInProcess()) << "something linked libpq into the program";
+    EXPECT_FALSE(libraryInProcess("libpq.so.5")) << "something linked libpq into the program";
 }
 
 TEST(BibliotecaPq, AMissingLibraryOrFunctionIsMessage2550NamingTheFile)
@@ -75,7 +68,7 @@ TEST(BibliotecaPq, AServerConnectionWithoutTheLibraryIs2550AndTriesAgainOnTheNex
     BibliotecaPq::usaArchivoParaPruebas(QByteArrayLiteral("libpq.so.5"));
     EXPECT_EQ(errorNumber([] { Database::open(closedServer()); }), 2002);
     EXPECT_TRUE(BibliotecaPq::estaCargada());
-    EXPECT_TRUE(libpqInProcess());
+    EXPECT_TRUE(libraryInProcess("libpq.so.5"));
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+// The spreadsheet libraries are loaded when a CSV is first read (libcsv) or an .xlsx first written
+// (libxlsxwriter), never at start: a workstation without them starts, and gets message 2551 or 2552 (which
+// package to install) only when it imports or exports, and the next try works once the package is there.
+// What the files hold is ArchivoCsvTest's.
+//
+// The cases look at the process's libraries, so they run in the order written when the executable runs
+// whole (ctest runs each in a process of its own).
+#include "ArchivoCsv.h"
+#include "BibliotecaCsv.h"
+#include "BibliotecaXlsx.h"
+#include "ErrorCapture.h"
+#include "LoadedLibraries.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray NoExiste = QByteArrayLiteral("libtoolcrib-no-existe.so.9");
+const QByteArray Csv = QByteArrayLiteral("Clave;Costo\r\nT-1;12,5\r\n");
+
+TEST(BibliotecasHoja, TheProgramStartsWithoutThem)
+{
+    EXPECT_FALSE(libraryInProcess(BibliotecaCsv::Archivo)) << "something linked libcsv into the program";
+    EXPECT_FALSE(libraryInProcess(BibliotecaXlsx::Archivo)) << "something linked libxlsxwriter";
+    EXPECT_FALSE(libraryInProcess("libminizip.so.1")) << "something linked libxlsxwriter's minizip";
+}
+
+TEST(BibliotecasHoja, AMissingLibraryOrFunctionIsItsMessageNamingTheFile)
+{
+    const struct
+    {
+        const char* why;
+        std::function<void()> load;
+        int number;
+        QByteArray file;
+    } cases[] = {
+        {"CSV: no such file", [] { BibliotecaCsv lib(NoExiste); }, 2551, NoExiste},
+        {"CSV: a library without its functions", [] { BibliotecaCsv lib("libm.so.6"); }, 2551, "libm.so.6"},
+        {"xlsx: no such file", [] { BibliotecaXlsx lib(NoExiste); }, 2552, NoExiste},
+        {"xlsx: a library without its functions", [] { BibliotecaXlsx lib("libm.so.6"); }, 2552, "libm.so.6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CapturedError error = captureError(c.load);
+        EXPECT_EQ(error.number, c.number);
+        EXPECT_EQ(error.arguments, QStringList{QString::fromLatin1(c.file)});
+    }
+}
+
+TEST(BibliotecasHoja, WithoutThemImportAndExportFailWithTheirMessageAndTryAgainOnTheNext)
+{
+    if (BibliotecaCsv::estaCargada() || BibliotecaXlsx::estaCargada())
+        GTEST_SKIP() << "an earlier case of this process loaded them";
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("herramientas.xlsx"));
+    const QString csv = dir.filePath(QStringLiteral("herramientas.csv"));
+    const QList<QVariantList> rows = {{QStringLiteral("T-1"), 12.5}};
+    const QStringList header = {QStringLiteral("Clave"), QStringLiteral("Costo")};
+
+    BibliotecaCsv::usaArchivoParaPruebas(NoExiste);
+    BibliotecaXlsx::usaArchivoParaPruebas(NoExiste);
+    EXPECT_EQ(errorNumber([] { ArchivoCsv::leeBytes(Csv, QStringLiteral("h.csv")); }), 2551);
+    EXPECT_EQ(errorNumber([&] { ArchivoCsv::escribeXlsx(xlsx, header, rows); }), 2552);
+    EXPECT_FALSE(QFile::exists(xlsx)) << "a failed export leaves no file";
+    // CSV is written by the program itself: the export to CSV needs neither library.
+    EXPECT_EQ(errorNumber([&] { ArchivoCsv::escribeCsv(csv, header, rows, u';'); }), 0);
+    EXPECT_FALSE(BibliotecaCsv::estaCargada() || BibliotecaXlsx::estaCargada());
+
+    // The packages installed: the next import and export load them and work.
+    BibliotecaCsv::usaArchivoParaPruebas(BibliotecaCsv::Archivo);
+    BibliotecaXlsx::usaArchivoParaPruebas(BibliotecaXlsx::Archivo);
+    EXPECT_EQ(ArchivoCsv::leeBytes(Csv, QStringLiteral("h.csv")).renglones,
+              (QList<QStringList>{{QStringLiteral("T-1"), QStringLiteral("12,5")}}));
+    ArchivoCsv::escribeXlsx(xlsx, header, rows);
+    QFile written(xlsx);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(2) == "PK") << "an .xlsx is a zip file";
+    EXPECT_TRUE(libraryInProcess(BibliotecaCsv::Archivo));
+    EXPECT_TRUE(libraryInProcess(BibliotecaXlsx::Archivo));
+}
+
+} // namespace
