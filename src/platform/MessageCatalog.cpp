@@ -146,14 +146,18 @@ MessageCatalog MessageCatalog::fromFile(const QString& path)
 
 MessageCatalog MessageCatalog::builtIn()
 {
-    initCatalogResource();
-    const QDir folder(QStringLiteral(":/catalog"));
-    QList<std::pair<QString, QString>> sources;
-    for (const QString& name : folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) sources.append({name, QString::fromUtf8(file.readAll())});
-    }
-    return parse(sources);
+    // Parsed once per process (thread-safe): every later call copies the shared, never-changing data.
+    static const MessageCatalog parsed = [] {
+        initCatalogResource();
+        const QDir folder(QStringLiteral(":/catalog"));
+        QList<std::pair<QString, QString>> sources;
+        for (const QString& name : folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) sources.append({name, QString::fromUtf8(file.readAll())});
+        }
+        return parse(sources);
+    }();
+    return parsed;
 }
 
 std::optional<QString> MessageCatalog::findMessage(int module, int number) const

@@ -41,7 +41,8 @@ public:
 
     MessageCatalog() = default;
 
-    // The catalog compiled into the program: every file of the resource folder ":/catalog".
+    // The catalog compiled into the program: every file of the resource folder ":/catalog", parsed at the
+    // first call of the process; later calls return a copy sharing the same data (no parse, no deep copy).
     static MessageCatalog builtIn();
     // Parses catalog text. `source` names it in problems().
     static MessageCatalog parse(const QString& text, const QString& source = QStringLiteral("catálogo"));
