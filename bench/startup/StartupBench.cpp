@@ -1,8 +1,15 @@
 // Start-up time: from a new process to the first paint of the main window, for toolcrib's start-up (every
-// step up to showing the main window, in the order the program runs them) against a bare QMainWindow
-// (its own small program, startup_bare). The driver starts each as a child process several times,
-// alternating, and prints the medians as TIME startup_toolcrib / startup_bare and RATIO
-// startup_main_window. A child quits at its first paint of a main window.
+// step up to showing the main window, in the order the program runs them) against two references, each
+// its own small program: a bare QMainWindow (startup_bare) and the same with one menu title
+// (startup_bare_text), which sets up the fonts as any window with text must. The driver starts each as a
+// child process several times, in turn, and prints the medians:
+//   TIME startup_toolcrib, TIME startup_bare, RATIO startup_main_window (toolcrib ÷ bare)
+//   TIME startup_bare_text, RATIO startup_main_window_text (toolcrib ÷ bare with text)
+// A child quits at its first paint of a main window, so it never releases the single-instance lock; the
+// driver removes the lock file before each toolcrib child, so every start is an ordinary one, not a
+// recovery from a stale lock. The settings and folders the first, untimed child made stay, as on a
+// workstation that has run the program before.
+#include "BenchTiming.h"
 #include "FirstPaint.h"
 #include "MessageCatalog.h"
 #include "QtUi.h"
@@ -12,11 +19,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -47,12 +54,6 @@ int toolcribChild(int argc, char* argv[], const QString& root)
     return QApplication::exec();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double timeChild(const QString& program, const QStringList& arguments)
 {
     QProcess child;
@@ -73,20 +74,33 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir root;
     const QString self = QCoreApplication::applicationFilePath();
-    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare");
-    // One start first, untimed, so both sides find the files in the page cache.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString bareProgram = folder + QStringLiteral("/startup_bare");
+    const QString bareTextProgram = folder + QStringLiteral("/startup_bare_text");
+    const QString lockFile = root.filePath(QStringLiteral("toolcrib.lock"));
+    const auto toolcribStart = [&] {
+        QFile::remove(lockFile); // left by the previous child, which ended at its first paint
+        return timeChild(self, {QStringLiteral("--child"), root.path()});
+    };
+    // One start first, untimed, so every program finds its files in the page cache.
     timeChild(bareProgram, {});
-    timeChild(self, {QStringLiteral("--child"), root.path()});
-    std::vector<double> bare, toolcrib;
+    timeChild(bareTextProgram, {});
+    toolcribStart();
+    std::vector<double> bare, bareText, toolcrib;
     for (int i = 0; i < Repeats; ++i) {
         bare.push_back(timeChild(bareProgram, {}));
-        toolcrib.push_back(timeChild(self, {QStringLiteral("--child"), root.path()}));
+        bareText.push_back(timeChild(bareTextProgram, {}));
+        toolcrib.push_back(toolcribStart());
     }
-    const double ours = median(toolcrib), reference = median(bare);
-    std::printf("startup: toolcrib %.1f ms, bare Qt main window %.1f ms (median of %d)\n", ours, reference,
-                Repeats);
+    using BenchTiming::median;
+    const double ours = median(toolcrib), reference = median(bare), referenceText = median(bareText);
+    std::printf("startup: toolcrib %.1f ms, bare Qt main window %.1f ms, with one menu title %.1f ms "
+                "(median of %d)\n",
+                ours, reference, referenceText, Repeats);
     std::printf("TIME startup_toolcrib %.1f\n", ours);
     std::printf("TIME startup_bare %.1f\n", reference);
     std::printf("RATIO startup_main_window %.2f\n", ours / reference);
+    std::printf("TIME startup_bare_text %.1f\n", referenceText);
+    std::printf("RATIO startup_main_window_text %.2f\n", ours / referenceText);
     return 0;
 }
