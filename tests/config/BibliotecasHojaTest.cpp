@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,24 +29,12 @@ TEST(BibliotecasHoja, TheProgramStartsWithoutThem)
 
 TEST(BibliotecasHoja, AMissingLibraryOrFunctionIsItsMessageNamingTheFile)
 {
-    const struct
     {
-        const char* why;
-        std::function<void()> load;
-        int number;
-        QByteArray file;
-    } cases[] = {
-        {"CSV: no such file", [] { BibliotecaCsv lib(NoExiste); }, 2551, NoExiste},
-        {"CSV: a library without its functions", [] { BibliotecaCsv lib("libm.so.6"); }, 2551, "libm.so.6"},
-        {"xlsx: no such file", [] { BibliotecaXlsx lib(NoExiste); }, 2552, NoExiste},
-        {"xlsx: a library without its functions", [] { BibliotecaXlsx lib("libm.so.6"); }, 2552, "libm.so.6"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        const CapturedError error = captureError(c.load);
-        EXPECT_EQ(error.number, c.number);
-        EXPECT_EQ(error.arguments, QStringList{QString::fromLatin1(c.file)});
+        SCOPED_TRACE("libcsv");
+        expectRefusesMissingLibrary([](const QByteArray& file) { BibliotecaCsv lib(file); }, 2551);
     }
+    SCOPED_TRACE("libxlsxwriter");
+    expectRefusesMissingLibrary([](const QByteArray& file) { BibliotecaXlsx lib(file); }, 2552);
 }
 
 TEST(BibliotecasHoja, WithoutThemImportAndExportFailWithTheirMessageAndTryAgainOnTheNext)

@@ -16,6 +16,7 @@
 #include "ServiceError.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -50,12 +51,17 @@ template <class Tabla> class BibliotecaAlUsar
 {
 public:
     // The library of the process, loaded at the first call; throws ServiceError `Tabla::Mensaje` when it
-    // cannot be. Thread-safe; only a success is kept.
+    // cannot be. Thread-safe; only a success is kept, and never released while the process runs.
     static const Tabla& delProceso()
     {
         Estado& e = estado();
+        // Once loaded, one atomic read: the table is asked for on every call into the library.
+        if (const Tabla* lista = e.lista.load(std::memory_order_acquire)) return *lista;
         const std::lock_guard lock(e.guard);
-        if (!e.cargada) e.cargada = std::make_unique<const Tabla>(e.archivo);
+        if (!e.cargada) {
+            e.cargada = std::make_unique<const Tabla>(e.archivo);
+            e.lista.store(e.cargada.get(), std::memory_order_release);
+        }
         return *e.cargada;
     }
 
@@ -82,6 +88,7 @@ private:
         std::mutex guard;
         QByteArray archivo = QByteArray(Tabla::Archivo);
         std::unique_ptr<const Tabla> cargada;
+        std::atomic<const Tabla*> lista{nullptr}; // cargada, once set
     };
     static Estado& estado()
     {

@@ -1,7 +1,8 @@
 #include "FileKey.h"
 
+#include "BibliotecaCripto.h"
+
 #include <QFile>
-#include <openssl/evp.h>
 #include <sodium.h>
 
 namespace {
@@ -37,9 +38,10 @@ FileKey& FileKey::operator=(const FileKey& other)
 FileKey FileKey::derive(const QString& password, const QByteArray& salt)
 {
     if (password.isEmpty() || salt.size() != SaltBytes) return {};
+    const BibliotecaCripto& crypto = BibliotecaCripto::delProceso(); // before the secret is copied
     QByteArray secret = password.toUtf8();
     QByteArray key(KeyBytes, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC_SHA1(
+    const int ok = crypto.PKCS5_PBKDF2_HMAC_SHA1(
         secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
         int(salt.size()), Rounds, KeyBytes, reinterpret_cast<unsigned char*>(key.data()));
     wipe(secret);

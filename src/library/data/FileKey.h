@@ -26,6 +26,7 @@ public:
     FileKey& operator=(const FileKey& other);
 
     // The slow derivation of `password` with `salt` (SaltBytes). An empty password gives an empty key.
+    // Throws ServiceError 2554 when libcrypto cannot be loaded (BibliotecaCripto).
     static FileKey derive(const QString& password, const QByteArray& salt);
     // The derivation of `password` with the salt of the encrypted file at `path`; empty when the file is
     // missing or plain, or the password is empty.

@@ -1,5 +1,7 @@
 #include "SqliteDatabase.h"
 
+#include "BibliotecaCripto.h"
+#include "BibliotecaSqlite.h"
 #include "RecordSet.h"
 #include "ServiceError.h"
 #include "TextFold.h"
@@ -11,23 +13,29 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int StatementCacheLimit = 64;
 
+// SQLCipher, loaded by the first open of the process (2553 when it is missing): every other call here
+// works on what an open made.
+const BibliotecaSqlite& sq()
+{
+    return BibliotecaSqlite::delProceso();
+}
+
 void sqliteFold(sqlite3_context* context, int, sqlite3_value** args)
 {
-    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
+    if (sq().sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sq().sqlite3_result_null(context);
         return;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
-    const int bytes = sqlite3_value_bytes(args[0]);
+    const auto* text = reinterpret_cast<const char*>(sq().sqlite3_value_text(args[0]));
+    const int bytes = sq().sqlite3_value_bytes(args[0]);
     const QByteArray folded = foldText(QString::fromUtf8(text, bytes)).toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    sq().sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 void wipe(QByteArray& secret)
@@ -38,7 +46,7 @@ void wipe(QByteArray& secret)
 
 QString lastError(sqlite3* db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sq().sqlite3_errmsg(db));
 }
 
 bool isIdentifier(const QString& name)
@@ -52,44 +60,44 @@ Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
 {
     switch (type) {
     case ColumnType::Integer: {
-        const int storage = sqlite3_column_type(stmt, i);
+        const int storage = sq().sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_TEXT)
-            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))))
+            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i))))
                 .coerced(type)
                 .value_or(Value());
-        return Value(qint64(sqlite3_column_int64(stmt, i)));
+        return Value(qint64(sq().sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Boolean:
-        if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
-        return Value(sqlite3_column_int64(stmt, i) != 0);
+        if (sq().sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
+        return Value(sq().sqlite3_column_int64(stmt, i) != 0);
     case ColumnType::Decimal: {
-        const int storage = sqlite3_column_type(stmt, i);
+        const int storage = sq().sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_FLOAT) {
             // Only an integer sum that left the 64-bit range is stored as a float: it has no exact value.
-            const double stored = std::round(sqlite3_column_double(stmt, i));
+            const double stored = std::round(sq().sqlite3_column_double(stmt, i));
             if (!(stored > -9223372036854775808.0 && stored < 9223372036854775808.0))
                 throw ServiceError(2956, {QString::number(stored / Decimal4::Scale, 'g', 17)});
             return Value(Decimal4::fromRaw(qint64(stored)));
         }
-        return Value(Decimal4::fromRaw(sqlite3_column_int64(stmt, i)));
+        return Value(Decimal4::fromRaw(sq().sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Date: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i));
         if (!text) return {};
-        const QDate d = isoDateFromText(text, sqlite3_column_bytes(stmt, i));
+        const QDate d = isoDateFromText(text, sq().sqlite3_column_bytes(stmt, i));
         return d.isValid() ? Value(d) : Value();
     }
     case ColumnType::Text: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i));
         if (!text) return {};
-        return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+        return Value(QString::fromUtf8(text, sq().sqlite3_column_bytes(stmt, i)));
     }
     case ColumnType::Bytes: {
-        if (sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
-        const void* blob = sqlite3_column_blob(stmt, i);
-        return Value(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, i)));
+        if (sq().sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
+        const void* blob = sq().sqlite3_column_blob(stmt, i);
+        return Value(QByteArray(static_cast<const char*>(blob), sq().sqlite3_column_bytes(stmt, i)));
     }
     }
     return {};
@@ -99,25 +107,25 @@ int bindValue(sqlite3_stmt* stmt, int index, const Value& v)
 {
     switch (v.kind()) {
     case Value::Kind::Null:
-        return sqlite3_bind_null(stmt, index);
+        return sq().sqlite3_bind_null(stmt, index);
     case Value::Kind::Integer:
-        return sqlite3_bind_int64(stmt, index, *v.get<qint64>());
+        return sq().sqlite3_bind_int64(stmt, index, *v.get<qint64>());
     case Value::Kind::Boolean:
-        return sqlite3_bind_int64(stmt, index, *v.get<bool>() ? -1 : 0);
+        return sq().sqlite3_bind_int64(stmt, index, *v.get<bool>() ? -1 : 0);
     case Value::Kind::Decimal:
-        return sqlite3_bind_int64(stmt, index, v.get<Decimal4>()->raw());
+        return sq().sqlite3_bind_int64(stmt, index, v.get<Decimal4>()->raw());
     case Value::Kind::Date: {
         const QByteArray text = v.get<QDate>()->toString(Qt::ISODate).toUtf8();
-        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return sq().sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     case Value::Kind::Text: {
         TextoSeguro::revisaNul(*v.get<QString>(), {});
         const QByteArray text = v.get<QString>()->toUtf8();
-        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return sq().sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     case Value::Kind::Bytes: {
         const QByteArray& bytes = *v.get<QByteArray>();
-        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return sq().sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     }
     }
     return SQLITE_MISUSE;
@@ -168,10 +176,10 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
         name = "file:" + QUrl::toPercentEncoding(file.absoluteFilePath(), "/") + "?immutable=1";
     }
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
+    const int rc = sq().sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = handle ? lastError(handle) : QStringLiteral("sin memoria");
-        sqlite3_close(handle);
+        sq().sqlite3_close(handle);
         throw ServiceError(2005, {path, why});
     }
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle, path));
@@ -182,12 +190,13 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openHandle(const QString& path, 
 // is refused as damaged (2978).
 bool SqliteDatabase::keyReads(const QByteArray& keyValue)
 {
-    if (!keyValue.isEmpty() && sqlite3_key(m_db, keyValue.constData(), int(keyValue.size())) != SQLITE_OK)
+    if (!keyValue.isEmpty() &&
+        sq().sqlite3_key(m_db, keyValue.constData(), int(keyValue.size())) != SQLITE_OK)
         throw ServiceError(2005, {m_path, lastError(m_db)});
-    int rc = sqlite3_exec(m_db, "PRAGMA user_version", nullptr, nullptr, nullptr);
+    int rc = sq().sqlite3_exec(m_db, "PRAGMA user_version", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) return false;
     if (rc != SQLITE_OK) throw ServiceError(2005, {m_path, lastError(m_db)});
-    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = sq().sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw ServiceError(2978, {m_path}, lastError(m_db));
     if (rc != SQLITE_OK) throw ServiceError(2005, {m_path, lastError(m_db)});
     return true;
@@ -195,9 +204,9 @@ bool SqliteDatabase::keyReads(const QByteArray& keyValue)
 
 void SqliteDatabase::configure(bool mustExist, bool readOnly)
 {
-    sqlite3_busy_timeout(m_db, 5000);
-    sqlite3_create_function(m_db, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
-                            nullptr, nullptr);
+    sq().sqlite3_busy_timeout(m_db, 5000);
+    sq().sqlite3_create_function(m_db, "tc_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteFold,
+                                 nullptr, nullptr);
     executeRaw(QStringLiteral("PRAGMA foreign_keys = ON"));
     if (!mustExist && !readOnly) executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
     executeRaw(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -217,6 +226,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     // An existing file carries its salt; a new one gets a fresh salt, given with the key. (Opening makes
     // the file, so whether it is new is asked first.)
     const bool isNew = !QFileInfo::exists(path);
+    // The key derivation's library before the file: opening makes it, and a new file left empty by a
+    // failed derivation would be refused at the next open (2958).
+    if (!password.isEmpty()) BibliotecaCripto::delProceso();
     bool readOnly = false;
     std::unique_ptr<SqliteDatabase> db = openHandle(path, mustExist, readOnly);
     QByteArray keyValue;
@@ -257,9 +269,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openCompanion(const QString& pat
             db->m_key = ownerKey.companion(salt);
             // Another workstation using the file keeps it from being re-keyed now: it still opens with the
             // password, and the next open tries again.
-            if (sqlite3_exec(db->m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) ==
+            if (sq().sqlite3_exec(db->m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) ==
                 SQLITE_OK)
-                sqlite3_rekey(db->m_db, keyValue.constData(), int(keyValue.size()));
+                sq().sqlite3_rekey(db->m_db, keyValue.constData(), int(keyValue.size()));
         }
     }
     wipe(keyValue);
@@ -270,7 +282,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openCompanion(const QString& pat
 
 void SqliteDatabase::interrupt()
 {
-    sqlite3_interrupt(m_db);
+    sq().sqlite3_interrupt(m_db);
 }
 
 bool SqliteDatabase::passesQuickCheck()
@@ -307,7 +319,7 @@ private:
 
 void SqliteDatabase::Finalizer::operator()(sqlite3_stmt* stmt) const
 {
-    sqlite3_finalize(stmt);
+    sq().sqlite3_finalize(stmt);
 }
 
 SqliteDatabase::SqliteDatabase(sqlite3* handle, QString path) : m_db(handle), m_path(std::move(path)) {}
@@ -315,7 +327,7 @@ SqliteDatabase::SqliteDatabase(sqlite3* handle, QString path) : m_db(handle), m_
 SqliteDatabase::~SqliteDatabase()
 {
     m_cache.clear(); // every statement finalized, so the close below releases the file
-    sqlite3_close(m_db);
+    sq().sqlite3_close(m_db);
 }
 
 void SqliteDatabase::fail(int code, const QString& sql)
@@ -352,11 +364,11 @@ SqliteDatabase::Lease SqliteDatabase::prepare(const QString& sql, const QList<Va
     } else {
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* prepared = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &prepared, nullptr);
+        const int rc = sq().sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &prepared, nullptr);
         stmt.reset(prepared);
         if (rc != SQLITE_OK) fail(rc, sql);
     }
-    const int expected = sqlite3_bind_parameter_count(stmt.get());
+    const int expected = sq().sqlite3_bind_parameter_count(stmt.get());
     if (expected != params.size())
         throw ServiceError(2000,
                            {QStringLiteral("%1 parameters bound to a statement that takes %2")
@@ -373,8 +385,8 @@ SqliteDatabase::Lease SqliteDatabase::prepare(const QString& sql, const QList<Va
 void SqliteDatabase::giveBack(const QString& sql, Statement stmt) noexcept
 {
     if (!stmt) return;
-    sqlite3_reset(stmt.get());
-    sqlite3_clear_bindings(stmt.get());
+    sq().sqlite3_reset(stmt.get());
+    sq().sqlite3_clear_bindings(stmt.get());
     if (m_cache.size() >= StatementCacheLimit || m_cache.count(sql) > 0) return; // finalized here
     try {
         m_cache.emplace(sql, std::move(stmt));
@@ -390,33 +402,33 @@ void SqliteDatabase::run(const QString& sql, const QList<Value>& params, const Q
     const Lease lease = prepare(sql, params);
     sqlite3_stmt* stmt = lease.get();
     // A statement that yields no rows may have no columns at all (PRAGMA on a missing table).
-    const int available = sqlite3_column_count(stmt);
+    const int available = sq().sqlite3_column_count(stmt);
     if (columns.size() > available && available > 0)
         throw ServiceError(
             2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())},
             sql);
     for (;;) {
-        const int rc = sqlite3_step(stmt);
+        const int rc = sq().sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             rowFn(stmt);
             continue;
         }
         if (rc == SQLITE_DONE) return;
-        sqlite3_reset(stmt); // makes the extended error code available
-        fail(sqlite3_extended_errcode(m_db), sql);
+        sq().sqlite3_reset(stmt); // makes the extended error code available
+        fail(sq().sqlite3_extended_errcode(m_db), sql);
     }
 }
 
 qint64 SqliteDatabase::execute(const QString& sql, const QList<Value>& params)
 {
     run(sql, params, {}, [](sqlite3_stmt*) {});
-    return sqlite3_changes(m_db);
+    return sq().sqlite3_changes(m_db);
 }
 
 qint64 SqliteDatabase::insert(const QString& sql, const QList<Value>& params, const QString&)
 {
     execute(sql, params);
-    return sqlite3_last_insert_rowid(m_db);
+    return sq().sqlite3_last_insert_rowid(m_db);
 }
 
 RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, const QList<Column>& columns)
@@ -467,9 +479,9 @@ bool SqliteDatabase::columnExists(const QString& table, const QString& column)
 void SqliteDatabase::executeRaw(const QString& sql)
 {
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    if (rc != SQLITE_OK) fail(sqlite3_extended_errcode(m_db), sql);
+    const int rc = sq().sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sq().sqlite3_free(error);
+    if (rc != SQLITE_OK) fail(sq().sqlite3_extended_errcode(m_db), sql);
 }
 
 quint64 SqliteDatabase::changeStamp()
@@ -502,23 +514,23 @@ void SqliteDatabase::backupTo(const QString& path, const QString& password)
 {
     makeOwnerOnly(path);
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sq().sqlite3_open_v2(path.toUtf8().constData(), &target,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto failWith = [&](const QString& why) {
-        sqlite3_close(target);
+        sq().sqlite3_close(target);
         throw ServiceError(2005, {path, why});
     };
     if (rc != SQLITE_OK) failWith(target ? lastError(target) : QStringLiteral("sin memoria"));
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();
-        if (sqlite3_key(target, key.constData(), int(key.size())) != SQLITE_OK ||
-            sqlite3_exec(target, "PRAGMA kdf_iter = 256000", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sq().sqlite3_key(target, key.constData(), int(key.size())) != SQLITE_OK ||
+            sq().sqlite3_exec(target, "PRAGMA kdf_iter = 256000", nullptr, nullptr, nullptr) != SQLITE_OK)
             failWith(lastError(target));
     }
-    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+    sqlite3_backup* backup = sq().sqlite3_backup_init(target, "main", m_db, "main");
     if (!backup) failWith(lastError(target));
-    rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) failWith(QString::fromUtf8(sqlite3_errstr(rc)));
-    sqlite3_close(target);
+    rc = sq().sqlite3_backup_step(backup, -1);
+    sq().sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) failWith(QString::fromUtf8(sq().sqlite3_errstr(rc)));
+    sq().sqlite3_close(target);
 }

@@ -40,20 +40,7 @@ TEST(BibliotecaPq, AFileCribNeverLoadsIt)
 
 TEST(BibliotecaPq, AMissingLibraryOrFunctionIsMessage2550NamingTheFile)
 {
-    const struct
-    {
-        const char* why;
-        QByteArray file;
-    } cases[] = {
-        {"no such file", QByteArrayLiteral("libtoolcrib-no-existe.so.9")},
-        {"a library without libpq's functions", QByteArrayLiteral("libm.so.6")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        const CapturedError error = captureError([&] { BibliotecaPq pq(c.file); });
-        EXPECT_EQ(error.number, 2550);
-        EXPECT_EQ(error.arguments, QStringList{QString::fromLatin1(c.file)});
-    }
+    expectRefusesMissingLibrary([](const QByteArray& file) { BibliotecaPq pq(file); }, 2550);
 }
 
 TEST(BibliotecaPq, AServerConnectionWithoutTheLibraryIs2550AndTriesAgainOnTheNext)
