@@ -56,48 +56,49 @@ bool isIdentifier(const QString& name)
 }
 
 // Text and blob readers get NULL as a null pointer, so only the number kinds ask for the storage class.
-Value readCell(sqlite3_stmt* stmt, int i, ColumnType type)
+// `lib` is passed in, not asked for per call: a list reads millions of cells.
+Value readCell(const BibliotecaSqlite& lib, sqlite3_stmt* stmt, int i, ColumnType type)
 {
     switch (type) {
     case ColumnType::Integer: {
-        const int storage = sq().sqlite3_column_type(stmt, i);
+        const int storage = lib.sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_TEXT)
-            return Value(QString::fromUtf8(reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i))))
+            return Value(QString::fromUtf8(reinterpret_cast<const char*>(lib.sqlite3_column_text(stmt, i))))
                 .coerced(type)
                 .value_or(Value());
-        return Value(qint64(sq().sqlite3_column_int64(stmt, i)));
+        return Value(qint64(lib.sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Boolean:
-        if (sq().sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
-        return Value(sq().sqlite3_column_int64(stmt, i) != 0);
+        if (lib.sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
+        return Value(lib.sqlite3_column_int64(stmt, i) != 0);
     case ColumnType::Decimal: {
-        const int storage = sq().sqlite3_column_type(stmt, i);
+        const int storage = lib.sqlite3_column_type(stmt, i);
         if (storage == SQLITE_NULL) return {};
         if (storage == SQLITE_FLOAT) {
             // Only an integer sum that left the 64-bit range is stored as a float: it has no exact value.
-            const double stored = std::round(sq().sqlite3_column_double(stmt, i));
+            const double stored = std::round(lib.sqlite3_column_double(stmt, i));
             if (!(stored > -9223372036854775808.0 && stored < 9223372036854775808.0))
                 throw ServiceError(2956, {QString::number(stored / Decimal4::Scale, 'g', 17)});
             return Value(Decimal4::fromRaw(qint64(stored)));
         }
-        return Value(Decimal4::fromRaw(sq().sqlite3_column_int64(stmt, i)));
+        return Value(Decimal4::fromRaw(lib.sqlite3_column_int64(stmt, i)));
     }
     case ColumnType::Date: {
-        const auto* text = reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(lib.sqlite3_column_text(stmt, i));
         if (!text) return {};
-        const QDate d = isoDateFromText(text, sq().sqlite3_column_bytes(stmt, i));
+        const QDate d = isoDateFromText(text, lib.sqlite3_column_bytes(stmt, i));
         return d.isValid() ? Value(d) : Value();
     }
     case ColumnType::Text: {
-        const auto* text = reinterpret_cast<const char*>(sq().sqlite3_column_text(stmt, i));
+        const auto* text = reinterpret_cast<const char*>(lib.sqlite3_column_text(stmt, i));
         if (!text) return {};
-        return Value(QString::fromUtf8(text, sq().sqlite3_column_bytes(stmt, i)));
+        return Value(QString::fromUtf8(text, lib.sqlite3_column_bytes(stmt, i)));
     }
     case ColumnType::Bytes: {
-        if (sq().sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
-        const void* blob = sq().sqlite3_column_blob(stmt, i);
-        return Value(QByteArray(static_cast<const char*>(blob), sq().sqlite3_column_bytes(stmt, i)));
+        if (lib.sqlite3_column_type(stmt, i) == SQLITE_NULL) return {};
+        const void* blob = lib.sqlite3_column_blob(stmt, i);
+        return Value(QByteArray(static_cast<const char*>(blob), lib.sqlite3_column_bytes(stmt, i)));
     }
     }
     return {};
@@ -401,14 +402,15 @@ void SqliteDatabase::run(const QString& sql, const QList<Value>& params, const Q
 {
     const Lease lease = prepare(sql, params);
     sqlite3_stmt* stmt = lease.get();
+    const BibliotecaSqlite& lib = sq();
     // A statement that yields no rows may have no columns at all (PRAGMA on a missing table).
-    const int available = sq().sqlite3_column_count(stmt);
+    const int available = lib.sqlite3_column_count(stmt);
     if (columns.size() > available && available > 0)
         throw ServiceError(
             2000, {QStringLiteral("query gives %1 columns, %2 declared").arg(available).arg(columns.size())},
             sql);
     for (;;) {
-        const int rc = sq().sqlite3_step(stmt);
+        const int rc = lib.sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             rowFn(stmt);
             continue;
@@ -435,10 +437,11 @@ RecordSet SqliteDatabase::query(const QString& sql, const QList<Value>& params, 
 {
     RecordSet result(columns);
     const int n = int(columns.size());
+    const BibliotecaSqlite& lib = sq();
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
         Value* row = result.appendBlankRow();
         for (int i = 0; i < n; ++i)
-            row[i] = readCell(stmt, i, columns[i].type);
+            row[i] = readCell(lib, stmt, i, columns[i].type);
     });
     result.moveFirst();
     return result;
@@ -449,9 +452,10 @@ void SqliteDatabase::forEach(const QString& sql, const QList<Value>& params, con
 {
     const int n = int(columns.size());
     std::vector<Value> values(n);
+    const BibliotecaSqlite& lib = sq();
     run(sql, params, columns, [&](sqlite3_stmt* stmt) {
         for (int i = 0; i < n; ++i)
-            values[i] = readCell(stmt, i, columns[i].type);
+            values[i] = readCell(lib, stmt, i, columns[i].type);
         row(values.data());
     });
 }
