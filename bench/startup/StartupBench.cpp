@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int Repeats = 9;
+// A start takes some 20 ms and the machine's jitter is a few: enough starts that the median holds still.
+constexpr int Repeats = 31;
 
 // The same set-up as the program's own main() before it hands over to modPrincipal.
 int toolcribChild(int argc, char* argv[], const QString& root)
