@@ -26,7 +26,11 @@ public:
 
     // Loads the given library file; throws ServiceError 2551 when the file or one of the functions is
     // missing. The process's own is delProceso().
-    explicit BibliotecaCsv(const QByteArray& archivo);
+    explicit BibliotecaCsv(const QByteArray& archivo)
+    {
+        BibliotecaDinamica biblioteca(archivo, Mensaje);
+        TOOLCRIB_CSV_FUNCTIONS(TOOLCRIB_BUSCA)
+    }
 
     TOOLCRIB_CSV_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

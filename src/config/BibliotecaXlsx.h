@@ -31,7 +31,11 @@ public:
 
     // Loads the given library file; throws ServiceError 2552 when the file or one of the functions is
     // missing. The process's own is delProceso().
-    explicit BibliotecaXlsx(const QByteArray& archivo);
+    explicit BibliotecaXlsx(const QByteArray& archivo)
+    {
+        BibliotecaDinamica biblioteca(archivo, Mensaje);
+        TOOLCRIB_XLSX_FUNCTIONS(TOOLCRIB_BUSCA)
+    }
 
     TOOLCRIB_XLSX_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

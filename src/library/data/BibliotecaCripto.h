@@ -19,7 +19,11 @@ public:
     static constexpr int Mensaje = 2554;
 
     // Loads the given library file; throws ServiceError 2554 when the file or the function is missing.
-    explicit BibliotecaCripto(const QByteArray& archivo);
+    explicit BibliotecaCripto(const QByteArray& archivo)
+    {
+        BibliotecaDinamica biblioteca(archivo, Mensaje);
+        TOOLCRIB_CRIPTO_FUNCTIONS(TOOLCRIB_BUSCA)
+    }
 
     TOOLCRIB_CRIPTO_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

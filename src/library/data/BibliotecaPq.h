@@ -47,7 +47,11 @@ public:
 
     // Loads the given library file, for a test or a check; throws ServiceError 2550 when the file or one
     // of the functions is missing. A loaded library is never closed. The process's own is delProceso().
-    explicit BibliotecaPq(const QByteArray& archivo);
+    explicit BibliotecaPq(const QByteArray& archivo)
+    {
+        BibliotecaDinamica biblioteca(archivo, Mensaje);
+        TOOLCRIB_PQ_FUNCTIONS(TOOLCRIB_BUSCA)
+    }
 
     TOOLCRIB_PQ_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

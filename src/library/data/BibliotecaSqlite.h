@@ -64,7 +64,11 @@ public:
 
     // Loads the given library file; throws ServiceError 2553 when the file or one of the functions is
     // missing. The process's own is delProceso().
-    explicit BibliotecaSqlite(const QByteArray& archivo);
+    explicit BibliotecaSqlite(const QByteArray& archivo)
+    {
+        BibliotecaDinamica biblioteca(archivo, Mensaje);
+        TOOLCRIB_SQLITE_FUNCTIONS(TOOLCRIB_BUSCA)
+    }
 
     TOOLCRIB_SQLITE_FUNCTIONS(TOOLCRIB_MIEMBRO)
 };

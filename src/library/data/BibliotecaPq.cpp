@@ -1,7 +1,0 @@
-#include "BibliotecaPq.h"
-
-BibliotecaPq::BibliotecaPq(const QByteArray& archivo)
-{
-    BibliotecaDinamica biblioteca(archivo, Mensaje);
-    TOOLCRIB_PQ_FUNCTIONS(TOOLCRIB_BUSCA)
-}
