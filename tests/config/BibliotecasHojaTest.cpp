@@ -17,7 +17,6 @@
 
 namespace {
 
-const QByteArray NoExiste = QByteArrayLiteral("libtoolcrib-no-existe.so.9");
 const QByteArray Csv = QByteArrayLiteral("Clave;Costo\r\nT-1;12,5\r\n");
 
 TEST(BibliotecasHoja, TheProgramStartsWithoutThem)
@@ -47,8 +46,8 @@ TEST(BibliotecasHoja, WithoutThemImportAndExportFailWithTheirMessageAndTryAgainO
     const QList<QVariantList> rows = {{QStringLiteral("T-1"), 12.5}};
     const QStringList header = {QStringLiteral("Clave"), QStringLiteral("Costo")};
 
-    BibliotecaCsv::usaArchivoParaPruebas(NoExiste);
-    BibliotecaXlsx::usaArchivoParaPruebas(NoExiste);
+    BibliotecaCsv::usaArchivoParaPruebas(MissingLibraryFile);
+    BibliotecaXlsx::usaArchivoParaPruebas(MissingLibraryFile);
     EXPECT_EQ(errorNumber([] { ArchivoCsv::leeBytes(Csv, QStringLiteral("h.csv")); }), 2551);
     EXPECT_EQ(errorNumber([&] { ArchivoCsv::escribeXlsx(xlsx, header, rows); }), 2552);
     EXPECT_FALSE(QFile::exists(xlsx)) << "a failed export leaves no file";

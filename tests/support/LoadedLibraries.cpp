@@ -19,7 +19,7 @@ void expectRefusesMissingLibrary(const std::function<void(const QByteArray& file
         const char* why;
         QByteArray file;
     } cases[] = {
-        {"no such file", QByteArrayLiteral("libtoolcrib-no-existe.so.9")},
+        {"no such file", MissingLibraryFile},
         {"a library without the functions", QByteArrayLiteral("libm.so.6")},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,7 @@ TEST(BibliotecaPq, AMissingLibraryOrFunctionIsMessage2550NamingTheFile)
 TEST(BibliotecaPq, AServerConnectionWithoutTheLibraryIs2550AndTriesAgainOnTheNext)
 {
     if (BibliotecaPq::estaCargada()) GTEST_SKIP() << "an earlier case of this process loaded it";
-    BibliotecaPq::usaArchivoParaPruebas(QByteArrayLiteral("libtoolcrib-no-existe.so.9"));
+    BibliotecaPq::usaArchivoParaPruebas(MissingLibraryFile);
     EXPECT_EQ(errorNumber([] { Database::open(closedServer()); }), 2550);
     EXPECT_EQ(errorNumber([] { Database::open(closedServer()); }), 2550);
     EXPECT_FALSE(BibliotecaPq::estaCargada());

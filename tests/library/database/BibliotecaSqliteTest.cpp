@@ -17,8 +17,6 @@
 
 namespace {
 
-const QByteArray NoExiste = QByteArrayLiteral("libtoolcrib-no-existe.so.9");
-
 ConnectionInfo fileCrib(const QTemporaryDir& dir, const QString& password)
 {
     ConnectionInfo info;
@@ -51,8 +49,8 @@ TEST(BibliotecaSqlite, OpeningAFileWithoutThemIsTheirMessageAndTheNextOpenTriesA
     const ConnectionInfo encrypted = fileCrib(dir, QStringLiteral("Almacen-2024"));
 
     // Neither there: the key derivation is the first need of an encrypted file.
-    BibliotecaSqlite::usaArchivoParaPruebas(NoExiste);
-    BibliotecaCripto::usaArchivoParaPruebas(NoExiste);
+    BibliotecaSqlite::usaArchivoParaPruebas(MissingLibraryFile);
+    BibliotecaCripto::usaArchivoParaPruebas(MissingLibraryFile);
     EXPECT_EQ(errorNumber([&] { Database::open(encrypted); }), 2554);
     EXPECT_FALSE(QFile::exists(encrypted.dataSource)) << "no empty file left to be refused later";
 
